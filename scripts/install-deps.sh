@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs the packages Cubarium needs that this machine lacks.
+#   install-deps.sh run    to build and run the program (plus a virtual X
+#                          server when there is no display)
+#   install-deps.sh test   to build and run every test and benchmark
+set -euo pipefail
+
+purpose=${1:-run}
+
+debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
+    libgl1-mesa-dri)
+debian_headless=(xvfb xauth imagemagick)
+debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
+    valgrind desktop-file-utils mandoc dpkg-dev file xdotool)
+
+fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
+    mesa-libGLU-devel mesa-dri-drivers)
+fedora_headless=(xorg-x11-server-Xvfb xorg-x11-xauth ImageMagick)
+fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
+    xorg-x11-utils valgrind desktop-file-utils mandoc dpkg-dev file xdotool)
+
+arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
+arch_headless=(xorg-server-xvfb xorg-xauth imagemagick)
+arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc dpkg
+    file xdotool)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+wanted() {
+    local family=$1
+    local -n build="${family}_build" headless="${family}_headless" test="${family}_test"
+    printf '%s\n' "${build[@]}"
+    if [ "$purpose" = test ] || [ -z "${DISPLAY:-}" ]; then
+        printf '%s\n' "${headless[@]}"
+    fi
+    if [ "$purpose" = test ]; then
+        printf '%s\n' "${test[@]}"
+    fi
+}
+
+if command -v apt-get >/dev/null; then
+    missing=()
+    for pkg in $(wanted debian); do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" >/dev/null
+    fi
+elif command -v dnf >/dev/null; then
+    mapfile -t pkgs < <(wanted fedora)
+    as_root dnf install -y "${pkgs[@]}"
+elif command -v pacman >/dev/null; then
+    mapfile -t pkgs < <(wanted arch)
+    as_root pacman -S --needed --noconfirm "${pkgs[@]}"
+else
+    echo "Unknown package manager: install the packages named in the README by hand." >&2
+    exit 1
+fi

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Cubarium with its tests and benchmarks, and
+# runs every test: the unit tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the whole suite, the real-window tests on a
+# virtual X server among them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+jobs=$(nproc)
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBARIUM_SANITIZE=ON \
+    -DCUBARIUM_WERROR=ON -DCUBARIUM_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize -L unit --output-on-failure -j "$jobs"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_WERROR=ON -DCUBARIUM_SANITIZE=OFF \
+    -DCUBARIUM_BUILD_TESTS=ON -DCUBARIUM_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"

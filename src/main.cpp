@@ -1,0 +1,157 @@
+#include "TrackBallCamera.h"
+#include "gamelife.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+
+double angleZ = 0.0;
+int screenWidth = 1024;
+int screenHeight = 768;
+TrackBallCamera *camera = nullptr;
+GameOfLife *domain = nullptr;
+
+namespace {
+
+const char *const caption = "Cubarium v2 - By Vurn";
+constexpr int bitsPerPixel = 32;
+constexpr Uint32 frameFloor = 30;
+constexpr double spinPerMs = 0.02;
+constexpr double fieldOfView = 35.0;
+constexpr double nearPlane = 1.0;
+constexpr double farPlane = 1000.0;
+
+// Without a window there is nothing to run: say why and end, rather than
+// loop forever with no GL context.
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "cubarium: %s: %s\n", what, SDL_GetError());
+    std::exit(1);
+}
+
+void setUpGl()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fieldOfView, static_cast<double>(screenWidth) / screenHeight, nearPlane,
+                   farPlane);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void onKeyDown(const SDL_KeyboardEvent &key)
+{
+    switch (key.keysym.sym) {
+    case SDLK_RETURN:
+        domain->initDomain();
+        break;
+    case SDLK_ESCAPE:
+        std::exit(0);
+    case SDLK_SPACE:
+        domain->switchStatus();
+        break;
+    case SDLK_UP:
+        domain->decLifeTime();
+        break;
+    case SDLK_DOWN:
+        domain->incLifeTime();
+        break;
+    default:
+        camera->OnKeyboard(key);
+        break;
+    }
+}
+
+void dispatch(const SDL_Event &event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        onKeyDown(event.key);
+        break;
+    case SDL_MOUSEMOTION:
+        camera->OnMouseMotion(event.motion);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        camera->OnMouseButton(event.button);
+        break;
+    case SDL_QUIT:
+        std::exit(0);
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void xDraw()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera->look();
+    glRotated(angleZ, 0, 0, 1);
+    domain->drawDomain();
+    domain->fillWithCubes();
+    glFlush();
+    SDL_GL_SwapBuffers();
+}
+
+// Registered with atexit before either object exists, so either may still be
+// null here. The camera goes first: its destructor still talks to SDL.
+void stop()
+{
+    delete camera;
+    delete domain;
+    SDL_Quit();
+}
+
+int main(int, char *[])
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fail("cannot initialise SDL video");
+    }
+    std::atexit(stop);
+    SDL_WM_SetCaption(caption, nullptr);
+    if (SDL_SetVideoMode(screenWidth, screenHeight, bitsPerPixel, SDL_OPENGL) == nullptr) {
+        fail("cannot open the OpenGL window");
+    }
+    setUpGl();
+    camera = new TrackBallCamera;
+    domain = new GameOfLife;
+    domain->initDomain();
+    xDraw();
+
+    SDL_Event event;
+    Uint32 last_time = SDL_GetTicks();
+    Uint32 last_time2 = SDL_GetTicks();
+    for (;;) {
+        while (SDL_PollEvent(&event)) {
+            dispatch(event);
+        }
+        const Uint32 current_time = SDL_GetTicks();
+        // Unsigned differences stay right when the 32-bit clock wraps.
+        const Uint32 ellapsed_time = current_time - last_time;
+        const Uint32 ellapsed_time2 = current_time - last_time2;
+        if (ellapsed_time < frameFloor) {
+            SDL_Delay(frameFloor - ellapsed_time);
+            continue;
+        }
+        // Restarting at this pass's reading, not when the interval ran out,
+        // means lateness is never made up with a burst of generations.
+        if (ellapsed_time2 >= domain->getLifeTime()) {
+            if (!domain->getStatus()) {
+                domain->simuleNext();
+            }
+            last_time2 = current_time;
+        }
+        if (!camera->isHold()) {
+            angleZ += spinPerMs * static_cast<double>(ellapsed_time);
+        }
+        xDraw();
+        last_time = current_time;
+    }
+}
