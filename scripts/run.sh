@@ -16,7 +16,7 @@ fi
 
 shot="$PWD/build/cubarium-screenshot.png"
 echo "No display: running Cubarium on a virtual X server for 5 seconds."
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+scripts/with-xvfb.sh bash -c '
     build/cubarium &
     pid=$!
     sleep 5
