@@ -4,6 +4,7 @@
 # exactly the installed files under /usr, owned by root with the usual modes.
 #   check_deb.sh DEB_DIR EXPECTED_FILES VERSION
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 dir=$1
 expected=$2

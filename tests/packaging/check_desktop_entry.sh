@@ -4,6 +4,7 @@
 # with an icon that is installed in the hicolor theme's required 48x48 size.
 #   check_desktop_entry.sh PREFIX
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 prefix=$1
 entry=$prefix/share/applications/cubarium.desktop

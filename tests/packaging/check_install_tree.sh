@@ -3,6 +3,7 @@
 # as a program and every icon is a PNG of the size its directory names.
 #   check_install_tree.sh PREFIX EXPECTED_FILES
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 prefix=$1
 expected=$2

@@ -4,6 +4,7 @@
 # binds, so that a new binding cannot go undocumented.
 #   check_manual_page.sh PREFIX SOURCE_DIR VERSION
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 prefix=$1
 sources=$2
@@ -18,7 +19,9 @@ remarks=$(groff -man -ww -z "$page" 2>&1) || fail "groff:"$'\n'"$remarks"
 grep -q "^\.TH CUBARIUM 6 .* \"Cubarium $version\"" "$page" ||
     fail "the title line does not name Cubarium $version: $(grep '^\.TH' "$page")"
 
-keys=$(grep -ohE 'SDLK_[A-Z0-9_]+' "$sources"/*.cpp | sort -u)
+# The keys that the code compares with, comments aside; each has a tagged
+# paragraph named after its symbol, SDLK_RETURN as "Return".
+keys=$(grep -ohE '(case|==) SDLK_[A-Z0-9_]+' "$sources"/*.cpp | sed 's/.* //' | sort -u)
 [ -n "$keys" ] || fail "no key bindings found in $sources"
 for symbol in $keys; do
     name=${symbol#SDLK_}

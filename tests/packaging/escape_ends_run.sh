@@ -4,6 +4,7 @@
 # expects the program to end with status 0.
 #   escape_ends_run.sh PROGRAM
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 program=$1
 caption='Cubarium v2 - By Vurn'

@@ -3,6 +3,7 @@
 # virtual X server and ends with status 0 when Escape is pressed in it.
 #   run_deb.sh DEB_DIR WITH_XVFB
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 dir=$1
 with_xvfb=$2
