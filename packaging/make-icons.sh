@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Redraws the program's icons from a screenshot of the program itself: it runs
+# the built binary on a virtual X server, raises the eye a little with a mouse
+# drag, zooms out one notch so that the whole box fits, waits until the spin
+# shows the box from a corner, then crops the box and its cubes and scales the
+# square to every icon size. The world is seeded from the clock, so every run
+# gives a different picture.
+#   packaging/make-icons.sh [BUILD_DIR]    (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+binary=${1:-build}/cubarium
+[ -x "$binary" ] || {
+    echo "make-icons.sh: build the program first ($binary is missing)" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The scene spins 20 degrees a second from 0, so at 11.25 s it has turned
+# 225 degrees: a view along a diagonal of the box, some 56 generations in.
+# shellcheck disable=SC2016 # the inner script expands its own arguments
+SDL_VIDEODRIVER=x11 scripts/with-xvfb.sh bash -c '
+    set -euo pipefail
+    "$1" &
+    pid=$!
+    started=$(date +%s%N)
+    window=$(timeout 30 xdotool search --sync --name "^Cubarium v2 - By Vurn$" | head -n 1)
+    xdotool mousemove --window "$window" 512 300 click 5 mousedown 1
+    for _ in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove_relative 0 5
+        sleep 0.02
+    done
+    xdotool mouseup 1
+    sleep "$(awk -v started="$started" -v now="$(date +%s%N)" \
+        "BEGIN { left = 11.25 - (now - started) / 1e9; print (left > 0 ? left : 0) }")"
+    import -window "Cubarium v2 - By Vurn" "$2"
+    xdotool key --window "$window" Escape
+    wait "$pid"
+' capture "$binary" "$work/window.png"
+
+# The box sits a little below the middle of the 1024 x 768 window; its picture
+# is brightened, since the translucent cubes look dim at icon sizes.
+convert "$work/window.png" -crop 656x656+197+110 +repage -level 0%,70% "$work/square.png"
+for size in 32 48 64 128 256; do
+    dir=packaging/icons/${size}x${size}/apps
+    mkdir -p "$dir"
+    convert "$work/square.png" -filter Lanczos -resize "${size}x${size}" -unsharp 0x0.75 \
+        -strip "$dir/cubarium.png"
+done
+echo "Icons written to packaging/icons"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The Debian package is named and versioned after the project, files itself
+# under games, depends on the libraries that the executable needs, and holds
+# exactly the installed files under /usr, owned by root with the usual modes.
+#   check_deb.sh DEB_DIR EXPECTED_FILES VERSION
+set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$(dirname "$0")/lib.sh"
+dir=$1
+expected=$2
+version=$3
+
+debs=("$dir"/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "expected one package in $dir, found: ${debs[*]}"
+fi
+deb=${debs[0]}
+
+field() {
+    dpkg-deb --field "$deb" "$1"
+}
+
+while read -r name pattern; do
+    [[ $(field "$name") =~ ^$pattern$ ]] || fail "$name is '$(field "$name")', expected /$pattern/"
+done <<TABLE
+Package cubarium
+Version ${version//./\\.}
+Architecture $(dpkg --print-architecture)
+Section games
+Maintainer [^<]+<[^@>]+@[^>]+>
+TABLE
+[ "$(basename "$deb")" = "cubarium_${version}_$(dpkg --print-architecture).deb" ] ||
+    fail "the file is named $(basename "$deb")"
+summary=$(field Description | head -n 1)
+# A synopsis line: short, and not a sentence.
+[[ $summary =~ ^.{1,79}$ && $summary != *. ]] || fail "the description's summary is '$summary'"
+[ "$(field Description | wc -l)" -gt 1 ] || fail "the description has no extended part"
+
+# Every name that may satisfy a dependency, versions dropped.
+depends=$(field Depends | sed 's/[,|]/\n/g' | sed 's/(.*)//; s/[[:space:]]//g')
+for needed in 'libsdl1\.2.*' libgl1 'libglu1(-mesa)?' 'libc6' 'libstdc\+\+6'; do
+    grep -qxE "$needed" <<<"$depends" || fail "Depends lacks /$needed/: $(field Depends)"
+done
+
+listing=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/')
+awk '{ print $NF }' <<<"$listing" | sed 's|^\./usr/||' | same_files "packaged files" "$expected"
+while read -r mode owner path; do
+    case $path in
+    ./usr/games/*) wanted=-rwxr-xr-x ;;
+    *) wanted=-rw-r--r-- ;;
+    esac
+    [ "$mode $owner" = "$wanted root/root" ] || fail "$path is $mode $owner, expected $wanted root/root"
+done < <(awk '{ print $1, $2, $NF }' <<<"$listing")
