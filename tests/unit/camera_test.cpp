@@ -160,6 +160,12 @@ TEST(Camera, ZoomStopsAtOneTenthAndHasNoUpperLimit)
         camera.OnMouseButton(buttonDown(SDL_BUTTON_WHEELDOWN).button);
         EXPECT_EQ(viewOf(camera), lookCalls({expected, 0, 0}));
     }
+    double far = 4.1;
+    for (int notch = 0; notch < 1000; ++notch) {
+        camera.OnMouseButton(buttonDown(SDL_BUTTON_WHEELDOWN).button);
+        far += 1.0;
+    }
+    EXPECT_EQ(viewOf(camera), lookCalls({far, 0, 0}));
 }
 
 TEST(Camera, DestructorRedrawsTheCursorOnce)

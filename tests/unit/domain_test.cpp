@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -322,6 +323,33 @@ TEST(Domain, TwoReseedsInOneSecondGiveOneWorld)
     }
     EXPECT_GT(first->population(), 0);
     EXPECT_EQ(liveCells(*first), liveCells(*second));
+}
+
+// The seed is the calendar second, and every cell takes one draw of the C
+// library's generator, in sweep order: live when the draw modulo randFactor
+// is 2.
+TEST(Domain, SeedingDrawsOncePerCellInSweepOrder)
+{
+    auto domain = emptyDomain();
+    std::time_t second = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        second = std::time(nullptr);
+        domain->initDomain();
+        if (std::time(nullptr) == second) {
+            break;
+        }
+    }
+    std::srand(static_cast<unsigned>(second));
+    int mismatches = 0;
+    for (int i = 0; i < OpenDomain::n; ++i) {
+        for (int j = 0; j < OpenDomain::n; ++j) {
+            for (int k = 0; k < OpenDomain::n; ++k) {
+                const int expected = std::rand() % 70 == 2 ? 1 : 0;
+                mismatches += domain->world[i][j][k] != expected;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Domain, ReseedKeepsPaceAndPause)
