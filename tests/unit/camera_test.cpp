@@ -2,6 +2,7 @@
 // view transform that look() issues and through isHold().
 #include "TrackBallCamera.h"
 #include "call_log.h"
+#include "case_name.h"
 #include "events.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ struct EventCase {
 };
 
 class CameraEvents : public testing::TestWithParam<EventCase>
-{};
+{
+};
 
 TEST_P(CameraEvents, LeaveTheViewAndDragState)
 {
@@ -98,18 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"DragRightTurnsAboutZ", {press, motion(10, 0)}, {5, 0, 5}, true},
         EventCase{"DragLeftTurnsBack", {press, motion(-10, 0)}, {5, 0, -5}, true},
         EventCase{"DragDownRaisesTheEye", {press, motion(0, 20)}, {5, 10, 0}, true},
-        EventCase{"AzimuthIsNeverWrapped", {press, motion(2000, 0), motion(2000, 0)}, {5, 0, 2000}, true},
+        EventCase{
+            "AzimuthIsNeverWrapped", {press, motion(2000, 0), motion(2000, 0)}, {5, 0, 2000}, true},
         EventCase{"ElevationStopsAt90", {press, motion(0, 170), motion(0, 20)}, {5, 90, 0}, true},
         EventCase{"MotionPastTheLimitIsLost",
                   {press, motion(0, 170), motion(0, 20), motion(0, -20)},
                   {5, 80, 0},
                   true},
         EventCase{"NoMotionAt90Stays90", {press, motion(0, 180), motion(0, 0)}, {5, 90, 0}, true},
-        EventCase{"ElevationStopsAtMinus90",
-                  {press, motion(0, -180), motion(0, -1)},
-                  {5, -90, 0},
+        EventCase{
+            "ElevationStopsAtMinus90", {press, motion(0, -180), motion(0, -1)}, {5, -90, 0}, true},
+        EventCase{"ClampedMotionStillTurnsFully",
+                  {press, motion(0, 170), motion(10, 20)},
+                  {5, 90, 5},
                   true},
-        EventCase{"ClampedMotionStillTurnsFully", {press, motion(0, 170), motion(10, 20)}, {5, 90, 5}, true},
         EventCase{"WheelUpZoomsIn", {buttonDown(SDL_BUTTON_WHEELUP)}, {4, 0, 0}, false},
         EventCase{"WheelDownZoomsOut", {buttonDown(SDL_BUTTON_WHEELDOWN)}, {6, 0, 0}, false},
         EventCase{"WheelReleasesDoNothing",
@@ -127,27 +131,28 @@ INSTANTIATE_TEST_SUITE_P(
                    buttonDown(SDL_BUTTON_RIGHT), buttonUp(SDL_BUTTON_RIGHT), motion(10, 0)},
                   {5, 0, 5},
                   true},
-        EventCase{"ZoomDuringDragKeepsDrag",
-                  {press, buttonDown(SDL_BUTTON_WHEELUP), buttonUp(SDL_BUTTON_WHEELUP),
-                   motion(10, 0)},
-                  {4, 0, 5},
-                  true},
-        EventCase{"HomeLevelsTheViewAndKeepsTheZoom",
-                  {press, motion(20, 40), release, buttonDown(SDL_BUTTON_WHEELDOWN),
-                   keyDown(SDLK_HOME)},
-                  {6, 0, 0},
-                  false},
+        EventCase{
+            "ZoomDuringDragKeepsDrag",
+            {press, buttonDown(SDL_BUTTON_WHEELUP), buttonUp(SDL_BUTTON_WHEELUP), motion(10, 0)},
+            {4, 0, 5},
+            true},
+        EventCase{
+            "HomeLevelsTheViewAndKeepsTheZoom",
+            {press, motion(20, 40), release, buttonDown(SDL_BUTTON_WHEELDOWN), keyDown(SDLK_HOME)},
+            {6, 0, 0},
+            false},
         EventCase{"HomeDuringDragKeepsDrag",
                   {press, motion(20, 40), keyDown(SDLK_HOME), motion(2, 4)},
                   {5, 2, 1},
                   true},
-        EventCase{"HomeReleaseDoesNothing", {press, motion(20, 40), keyUp(SDLK_HOME)}, {5, 20, 10}, true},
+        EventCase{
+            "HomeReleaseDoesNothing", {press, motion(20, 40), keyUp(SDLK_HOME)}, {5, 20, 10}, true},
         EventCase{"OtherKeysDoNothing",
                   {press, motion(20, 40), keyDown(SDLK_a), keyDown(SDLK_KP_ENTER),
                    keyDown(SDLK_END), keyDown(SDLK_RETURN)},
                   {5, 20, 10},
                   true}),
-    [](const testing::TestParamInfo<EventCase> &info) { return info.param.name; });
+    CaseName());
 
 TEST(Camera, ZoomStopsAtOneTenthAndHasNoUpperLimit)
 {

@@ -1,5 +1,6 @@
 // The life domain without its drawing: the generation rule, seeding, and the
 // pace and pause controls.
+#include "case_name.h"
 #include "literal_step.h"
 #include "open_domain.h"
 
@@ -88,7 +89,8 @@ struct PatternCase {
 };
 
 class Patterns : public testing::TestWithParam<PatternCase>
-{};
+{
+};
 
 TEST_P(Patterns, EvolveAsTheRuleSays)
 {
@@ -107,16 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"EmptyWorldStaysEmpty", {}, {{}, {}}},
         PatternCase{"SingleCellDies", {{15, 15, 15}}, {{}}},
         PatternCase{"AdjacentPairDies", {{10, 10, 10}, {10, 10, 11}}, {{}}},
-        PatternCase{"RowAlongFirstAxis", {{9, 15, 15}, {10, 15, 15}, {11, 15, 15}}, {{{10, 15, 15}}, {}}},
-        PatternCase{"RowAlongSecondAxis", {{15, 9, 15}, {15, 10, 15}, {15, 11, 15}}, {{{15, 10, 15}}, {}}},
-        PatternCase{"RowAlongThirdAxis", {{15, 15, 9}, {15, 15, 10}, {15, 15, 11}}, {{{15, 15, 10}}, {}}},
+        PatternCase{
+            "RowAlongFirstAxis", {{9, 15, 15}, {10, 15, 15}, {11, 15, 15}}, {{{10, 15, 15}}, {}}},
+        PatternCase{
+            "RowAlongSecondAxis", {{15, 9, 15}, {15, 10, 15}, {15, 11, 15}}, {{{15, 10, 15}}, {}}},
+        PatternCase{
+            "RowAlongThirdAxis", {{15, 15, 9}, {15, 15, 10}, {15, 15, 11}}, {{{15, 15, 10}}, {}}},
         PatternCase{"FlatSquareGrowsIntoBlock",
                     {{10, 10, 15}, {10, 11, 15}, {11, 10, 15}, {11, 11, 15}},
                     {box({10, 10, 14}, {11, 11, 16})}},
         PatternCase{"CornerTetrahedronFillsCorner",
                     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                     {box({0, 0, 0}, {1, 1, 1})}}),
-    [](const testing::TestParamInfo<PatternCase> &info) { return info.param.name; });
+    CaseName());
 
 // A flat 2 x 2 square lying on a face of the box grows into the box only: with
 // wrap-around, cells on the opposite face would be born as well.
@@ -151,7 +156,8 @@ struct NeighbourCase {
 };
 
 class Neighbours : public testing::TestWithParam<NeighbourCase>
-{};
+{
+};
 
 TEST_P(Neighbours, DecideTheCentre)
 {
@@ -172,12 +178,11 @@ INSTANTIATE_TEST_SUITE_P(Rule, Neighbours,
                                          NeighbourCase{false, 4, true},
                                          NeighbourCase{false, 5, false},
                                          NeighbourCase{true, 1, false},
-                                         NeighbourCase{true, 2, true},
-                                         NeighbourCase{true, 3, true},
+                                         NeighbourCase{true, 2, true}, NeighbourCase{true, 3, true},
                                          NeighbourCase{true, 4, false}),
                          [](const testing::TestParamInfo<NeighbourCase> &info) {
-                             return std::string(info.param.centreLive ? "Live" : "Dead") +
-                                    "With" + std::to_string(info.param.neighbours);
+                             return std::string(info.param.centreLive ? "Live" : "Dead") + "With" +
+                                    std::to_string(info.param.neighbours);
                          });
 
 TEST(Rule, AnyNonZeroCellCountsAsLive)
@@ -216,7 +221,8 @@ struct ReferenceCase {
 };
 
 class MatchesLiteralRule : public testing::TestWithParam<ReferenceCase>
-{};
+{
+};
 
 TEST_P(MatchesLiteralRule, OverSeveralGenerations)
 {
@@ -248,14 +254,14 @@ TEST_P(MatchesLiteralRule, OverSeveralGenerations)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, MatchesLiteralRule,
-    testing::Values(ReferenceCase{"Sparse", 70, 4, 4, 3, 4}, ReferenceCase{"Dense", 3, 4, 4, 3, 4},
-                    ReferenceCase{"Full", 1, 4, 4, 3, 4},
-                    ReferenceCase{"WideBounds", 3, 5, 7, 2, 9},
-                    ReferenceCase{"BirthFromNothing", 4, 0, 0, 26, 27},
-                    ReferenceCase{"DisjointRanges", 2, 12, 14, 6, 8}),
-    [](const testing::TestParamInfo<ReferenceCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rule, MatchesLiteralRule,
+                         testing::Values(ReferenceCase{"Sparse", 70, 4, 4, 3, 4},
+                                         ReferenceCase{"Dense", 3, 4, 4, 3, 4},
+                                         ReferenceCase{"Full", 1, 4, 4, 3, 4},
+                                         ReferenceCase{"WideBounds", 3, 5, 7, 2, 9},
+                                         ReferenceCase{"BirthFromNothing", 4, 0, 0, 26, 27},
+                                         ReferenceCase{"DisjointRanges", 2, 12, 14, 6, 8}),
+                         CaseName());
 
 TEST(Domain, ConstructionSetsEveryDefault)
 {
@@ -284,7 +290,8 @@ struct SeedCase {
 };
 
 class Seeding : public testing::TestWithParam<SeedCase>
-{};
+{
+};
 
 TEST_P(Seeding, GivesZeroOrOneAtTheOddsOfRandFactor)
 {
@@ -380,7 +387,8 @@ struct PaceCase {
 };
 
 class Pace : public testing::TestWithParam<PaceCase>
-{};
+{
+};
 
 TEST_P(Pace, FollowsTheStateMachine)
 {
@@ -420,7 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"FasterAt100WhilePausedResumes", 100, true, {{faster, 100, false}}},
         PaceCase{"FasterWhilePausedResumesFaster", 500, true, {{faster, 400, false}}},
         PaceCase{"SlowerWhilePausedResumesSlower", 500, true, {{slower, 600, false}}},
-        PaceCase{"SwitchFlipsThePauseOnly", 300, false, {{toggle, 300, true}, {toggle, 300, false}}}),
-    [](const testing::TestParamInfo<PaceCase> &info) { return info.param.name; });
+        PaceCase{
+            "SwitchFlipsThePauseOnly", 300, false, {{toggle, 300, true}, {toggle, 300, false}}}),
+    CaseName());
 
 } // namespace

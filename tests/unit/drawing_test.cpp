@@ -136,7 +136,8 @@ TEST(CubeGeometry, SpansLieWhereTheBoxPutsThem)
 }
 
 class Cube : public Drawing, public testing::WithParamInterface<std::array<int, 3>>
-{};
+{
+};
 
 TEST_P(Cube, FacesCornersAndColoursAreExact)
 {

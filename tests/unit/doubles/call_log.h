@@ -8,9 +8,9 @@
 #include <vector>
 
 // Every test double reports each call it receives as one line of text, its
-// name and its exact arguments, so tests compare whole call streams. Doubles
-// print with 17 significant digits: two lines are equal exactly when the
-// doubles they carry are.
+// name and its exact arguments, so tests compare whole call streams.
+// Floating-point arguments are printed with 17 significant digits, so two
+// lines are equal exactly when the values they carry are.
 
 // An argument that is already text and goes into the line as it stands (the
 // name of a GL constant, for instance).
@@ -32,8 +32,7 @@ std::string formatArg(T value)
 
 std::string joinCall(const std::string &name, const std::vector<std::string> &args);
 
-template <class... Args>
-std::string call(const std::string &name, const Args &...args)
+template <class... Args> std::string call(const std::string &name, const Args &...args)
 {
     const std::vector<std::string> parts{formatArg(args)...};
     return joinCall(name, parts);

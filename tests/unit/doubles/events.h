@@ -3,8 +3,9 @@
 
 #include <SDL.h>
 
-// SDL event records as SDL fills them, with every field the program should
-// ignore set to something other than zero.
+// SDL event records as SDL fills them. The key, motion and button records
+// carry non-zero values in the fields that the program is to ignore
+// (scancode, unicode, state, pointer position), so reading them would show.
 
 inline SDL_Event eventOfType(Uint8 type)
 {

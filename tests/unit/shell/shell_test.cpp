@@ -2,6 +2,7 @@
 // event queue, with recording stand-ins for SDL, GL, the domain and the
 // camera: when, and in which order, the shell calls each of them.
 #include "call_log.h"
+#include "case_name.h"
 #include "events.h"
 #include "shell_harness.h"
 
@@ -181,7 +182,8 @@ struct TimingCase {
 };
 
 class Timing : public testing::TestWithParam<TimingCase>
-{};
+{
+};
 
 TEST_P(Timing, PassesDrawSleepAndComputeAsDue)
 {
@@ -195,18 +197,30 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"FrameAfter0msSleeps30", 200, {0}, {"slept 30"}},
         TimingCase{"FrameAfter29msSleeps1", 200, {29}, {"slept 1"}},
         TimingCase{"FrameAfter30msIsDrawn", 200, {30}, {"drawn"}},
-        TimingCase{"FloorCountsFromTheLastDrawnFrame", 200, {10, 10, 9, 1}, {"slept 20", "slept 10", "slept 1", "drawn"}},
+        TimingCase{"FloorCountsFromTheLastDrawnFrame",
+                   200,
+                   {10, 10, 9, 1},
+                   {"slept 20", "slept 10", "slept 1", "drawn"}},
         TimingCase{"ExactlyThePaceIsDue", 200, {170, 30}, {"drawn", "drawn+generation"}},
-        TimingCase{"OneMillisecondShortIsNotDue", 200, {169, 30, 30}, {"drawn", "drawn", "drawn+generation"}},
-        TimingCase{"LatenessIsNotCarriedOver", 200, {250, 180, 30}, {"drawn+generation", "drawn", "drawn+generation"}},
+        TimingCase{"OneMillisecondShortIsNotDue",
+                   200,
+                   {169, 30, 30},
+                   {"drawn", "drawn", "drawn+generation"}},
+        TimingCase{"LatenessIsNotCarriedOver",
+                   200,
+                   {250, 180, 30},
+                   {"drawn+generation", "drawn", "drawn+generation"}},
         TimingCase{"OneGenerationPerFrameAtMost", 200, {1000, 30}, {"drawn+generation", "drawn"}},
-        TimingCase{"GenerationsWaitForADrawnPass", 200, {199, 1, 28, 1}, {"drawn", "slept 29", "slept 1", "drawn+generation"}},
+        TimingCase{"GenerationsWaitForADrawnPass",
+                   200,
+                   {199, 1, 28, 1},
+                   {"drawn", "slept 29", "slept 1", "drawn+generation"}},
         TimingCase{"PaceOf100At30msFramesGivesOneIn120",
                    100,
                    {30, 30, 30, 30, 30, 30, 30, 30},
                    {"drawn", "drawn", "drawn", "drawn+generation", "drawn", "drawn", "drawn",
                     "drawn+generation"}}),
-    [](const testing::TestParamInfo<TimingCase> &info) { return info.param.name; });
+    CaseName());
 
 TEST(ShellLoop, PauseSkipsGenerationsWhileFramesAndSpinGoOn)
 {
@@ -251,8 +265,8 @@ TEST(ShellSpin, StandsStillWhileHeldAndGoesOnWithoutAJump)
                                             .pass(40));
 
     const double beforeHold = 0.02 * 30.0;
-    EXPECT_EQ(spinsOf(run), spinCalls({0.0, beforeHold, beforeHold, beforeHold,
-                                       beforeHold + 0.02 * 40.0}));
+    EXPECT_EQ(spinsOf(run),
+              spinCalls({0.0, beforeHold, beforeHold, beforeHold, beforeHold + 0.02 * 40.0}));
 }
 
 // The clock starts 16 ms before it wraps; unsigned differences keep the frame
@@ -274,7 +288,8 @@ struct DispatchCase {
 };
 
 class Dispatch : public testing::TestWithParam<DispatchCase>
-{};
+{
+};
 
 TEST_P(Dispatch, RoutesTheEvent)
 {
@@ -296,12 +311,14 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, Dispatch,
     testing::Values(
         DispatchCase{"ReturnReseeds", keyDown(SDLK_RETURN), {"domain.initDomain()"}},
-        DispatchCase{"ShiftReturnReseeds", keyDown(SDLK_RETURN, KMOD_LSHIFT), {"domain.initDomain()"}},
+        DispatchCase{
+            "ShiftReturnReseeds", keyDown(SDLK_RETURN, KMOD_LSHIFT), {"domain.initDomain()"}},
         DispatchCase{"SpaceSwitchesPause", keyDown(SDLK_SPACE), {"domain.switchStatus()"}},
         DispatchCase{"UpQuickens", keyDown(SDLK_UP), {"domain.decLifeTime()"}},
         DispatchCase{"DownSlows", keyDown(SDLK_DOWN), {"domain.incLifeTime()"}},
         DispatchCase{"HomeGoesToCamera", keyDown(SDLK_HOME), toCameraKeyboard(SDLK_HOME)},
-        DispatchCase{"KeypadEnterGoesToCamera", keyDown(SDLK_KP_ENTER), toCameraKeyboard(SDLK_KP_ENTER)},
+        DispatchCase{"KeypadEnterGoesToCamera", keyDown(SDLK_KP_ENTER),
+                     toCameraKeyboard(SDLK_KP_ENTER)},
         DispatchCase{"LetterGoesToCamera", keyDown(SDLK_a), toCameraKeyboard(SDLK_a)},
         DispatchCase{"LeftArrowGoesToCamera", keyDown(SDLK_LEFT), toCameraKeyboard(SDLK_LEFT)},
         DispatchCase{"MotionGoesToCamera", motion(3, -4), {"camera.OnMouseMotion(3,-4)"}},
@@ -328,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"ExposeIsIgnored", eventOfType(SDL_VIDEOEXPOSE), {}},
         DispatchCase{"UserEventIsIgnored", eventOfType(SDL_USEREVENT), {}},
         DispatchCase{"LastUserEventIsIgnored", eventOfType(SDL_NUMEVENTS - 1), {}}),
-    [](const testing::TestParamInfo<DispatchCase> &info) { return info.param.name; });
+    CaseName());
 
 TEST(Shell, QueuedBurstIsHandledWholeBeforeTheClockReading)
 {
@@ -343,10 +360,9 @@ TEST(Shell, QueuedBurstIsHandledWholeBeforeTheClockReading)
 
     const std::vector<Pass> p = passesOf(run);
     ASSERT_EQ(p.size(), 2u);
-    EXPECT_EQ(p[0].dispatched,
-              (Calls{"camera.OnMouseMotion(1,-1)", "camera.OnMouseMotion(2,-2)",
-                     "camera.OnMouseMotion(3,-3)", "camera.OnMouseMotion(4,-4)",
-                     "camera.OnMouseMotion(5,-5)"}));
+    EXPECT_EQ(p[0].dispatched, (Calls{"camera.OnMouseMotion(1,-1)", "camera.OnMouseMotion(2,-2)",
+                                      "camera.OnMouseMotion(3,-3)", "camera.OnMouseMotion(4,-4)",
+                                      "camera.OnMouseMotion(5,-5)"}));
     EXPECT_EQ(p[0].timed.front(), clockReading);
     EXPECT_EQ(p[1].dispatched, Calls{"camera.OnMouseMotion(9,9)"});
 }
@@ -357,7 +373,8 @@ struct ExitCase {
 };
 
 class Exit : public testing::TestWithParam<ExitCase>
-{};
+{
+};
 
 // The exit comes in the middle of a pass's events: what was dispatched before
 // it stands, then the shutdown runs, and nothing else of that pass.
@@ -386,9 +403,7 @@ TEST_P(Exit, EndsWithStatusZeroAfterShuttingDownInOrder)
 INSTANTIATE_TEST_SUITE_P(Shell, Exit,
                          testing::Values(ExitCase{"Escape", keyDown(SDLK_ESCAPE)},
                                          ExitCase{"WindowClose", eventOfType(SDL_QUIT)}),
-                         [](const testing::TestParamInfo<ExitCase> &info) {
-                             return info.param.name;
-                         });
+                         CaseName());
 
 struct FailureCase {
     const char *name;
@@ -399,7 +414,8 @@ struct FailureCase {
 };
 
 class StartUpFailure : public testing::TestWithParam<FailureCase>
-{};
+{
+};
 
 TEST_P(StartUpFailure, PrintsOneLineAndEndsWithStatusOne)
 {
@@ -419,18 +435,19 @@ TEST_P(StartUpFailure, PrintsOneLineAndEndsWithStatusOne)
 
 INSTANTIATE_TEST_SUITE_P(
     ShellStartUp, StartUpFailure,
-    testing::Values(
-        FailureCase{"NoVideo",
-                    ShellScript().failInit("no video device here").startAt(1000),
-                    {"SDL_Init(SDL_INIT_VIDEO)", "SDL_GetError()"},
-                    "video",
-                    "no video device here"},
-        FailureCase{"NoWindow",
-                    ShellScript().failWindow("no GL visual found").startAt(1000),
-                    {"SDL_Init(SDL_INIT_VIDEO)", "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
-                     "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)", "SDL_GetError()", "SDL_Quit()"},
-                    "window",
-                    "no GL visual found"}),
-    [](const testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
+    testing::Values(FailureCase{"NoVideo",
+                                ShellScript().failInit("no video device here").startAt(1000),
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_GetError()"},
+                                "video",
+                                "no video device here"},
+                    FailureCase{"NoWindow",
+                                ShellScript().failWindow("no GL visual found").startAt(1000),
+                                {"SDL_Init(SDL_INIT_VIDEO)",
+                                 "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
+                                 "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)", "SDL_GetError()",
+                                 "SDL_Quit()"},
+                                "window",
+                                "no GL visual found"}),
+    CaseName());
 
 } // namespace
