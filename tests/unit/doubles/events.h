@@ -3,9 +3,8 @@
 
 #include <SDL.h>
 
-// SDL event records as SDL fills them. The key, motion and button records
-// carry non-zero values in the fields that the program is to ignore
-// (scancode, unicode, state, pointer position), so reading them would show.
+// SDL event records filled the way SDL fills them, the fields that the
+// program ignores (scancode, unicode, state, pointer position) included.
 
 inline SDL_Event eventOfType(Uint8 type)
 {
