@@ -154,12 +154,16 @@ ShellRun runShell(const ShellScript &script)
     // Whatever the test process still buffers would otherwise be flushed a
     // second time by the child's exit.
     std::fflush(nullptr);
-    const pid_t child = fork();
+    const pid_t child = out != nullptr && err != nullptr ? fork() : -1;
     if (child == 0) {
         close(log[0]);
         runChild(script, log[1], out, err);
     }
     close(log[1]);
+    if (child < 0) {
+        close(log[0]);
+        return {"no child process", {}, {}, {}};
+    }
     ShellRun run;
     run.calls = splitLines(readAll(log[0]));
     close(log[0]);

@@ -46,7 +46,8 @@ struct ShellRun {
 
 // Runs the entry in a child process, which reports every call as it happens
 // through a pipe, and waits for it to end. A run ends by exit, by using up
-// its script (see scriptEnded), or at the latest by an alarm.
+// its script (see scriptEnded), or at the latest by an alarm; should the
+// entry ever return, the child ends with status 87.
 ShellRun runShell(const ShellScript &script);
 
 // The ending of a run whose loop read the clock once more than scripted.
