@@ -1,0 +1,453 @@
+// The program's entry, run in a child process against a scripted clock and
+// event queue, with recording stand-ins for SDL, GL, the domain and the
+// camera: when, and in which order, the shell calls each of them.
+#include "call_log.h"
+#include "case_name.h"
+#include "events.h"
+#include "shell_harness.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::string clockReading = "SDL_GetTicks()";
+
+Calls operator+(Calls first, const Calls &second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::string spinCall(double angle)
+{
+    return call("glRotated", angle, 0.0, 0.0, 1.0);
+}
+
+Calls frameWithSpin(const std::string &spin)
+{
+    return {"glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)",
+            "glMatrixMode(GL_MODELVIEW)",
+            "glLoadIdentity()",
+            "camera.look()",
+            spin,
+            "domain.drawDomain()",
+            "domain.fillWithCubes()",
+            "glFlush()",
+            "SDL_GL_SwapBuffers()"};
+}
+
+Calls frame(double angle)
+{
+    return frameWithSpin(spinCall(angle));
+}
+
+Calls drawnPass(const Calls &generation, const std::string &spin)
+{
+    return Calls{clockReading, "domain.getLifeTime()"} + generation + Calls{"camera.isHold()"} +
+           frameWithSpin(spin);
+}
+
+const Calls notDue = {};
+const Calls generated = {"domain.getStatus()", "domain.simuleNext()"};
+const Calls pausedThrough = {"domain.getStatus()"};
+
+// A pass's timed calls in a word or two: "slept N", "drawn", "drawn+generation"
+// or "drawn+paused"; calls that fit none of these shapes come back whole.
+std::string outcomeOf(const Pass &pass)
+{
+    const Calls &t = pass.timed;
+    if (t.size() == 2 && t[0] == clockReading && t[1].compare(0, 10, "SDL_Delay(") == 0) {
+        return "slept " + t[1].substr(10, t[1].size() - 11);
+    }
+    const auto spin = std::find_if(t.begin(), t.end(), [](const std::string &c) {
+        return c.compare(0, 10, "glRotated(") == 0;
+    });
+    const std::string spinLine = spin == t.end() ? "" : *spin;
+    const std::pair<const char *, Calls> shapes[] = {
+        {"drawn", notDue}, {"drawn+generation", generated}, {"drawn+paused", pausedThrough}};
+    for (const auto &[name, generation] : shapes) {
+        if (t == drawnPass(generation, spinLine)) {
+            return name;
+        }
+    }
+    std::string text;
+    for (const std::string &c : t) {
+        text += c + "; ";
+    }
+    return text;
+}
+
+std::vector<std::string> outcomesOf(const ShellRun &run)
+{
+    std::vector<std::string> outcomes;
+    for (const Pass &pass : passesOf(run)) {
+        outcomes.push_back(outcomeOf(pass));
+    }
+    return outcomes;
+}
+
+// The spin of every frame drawn, the first one of start-up included.
+Calls spinsOf(const ShellRun &run)
+{
+    Calls spins;
+    std::copy_if(run.calls.begin(), run.calls.end(), std::back_inserter(spins),
+                 [](const std::string &c) { return c.compare(0, 10, "glRotated(") == 0; });
+    return spins;
+}
+
+Calls spinCalls(const std::vector<double> &angles)
+{
+    Calls calls;
+    for (const double angle : angles) {
+        calls.push_back(spinCall(angle));
+    }
+    return calls;
+}
+
+// The angles after frames that each come `elapsed` ms after the one before,
+// none of them held: the first frame's 0 and then 0.02 degrees per ms.
+std::vector<double> freeSpin(const std::vector<Uint32> &elapsed)
+{
+    std::vector<double> angles{0.0};
+    for (const Uint32 ms : elapsed) {
+        angles.push_back(angles.back() + 0.02 * static_cast<double>(ms));
+    }
+    return angles;
+}
+
+ShellRun runToScriptEnd(const ShellScript &script)
+{
+    const ShellRun run = runShell(script);
+    EXPECT_EQ(run.ending, scriptEnded()) << run.err;
+    return run;
+}
+
+ShellScript passes(Uint32 pace, const std::vector<Uint32> &advances)
+{
+    ShellScript script;
+    script.pace(pace).startAt(1000);
+    for (const Uint32 ms : advances) {
+        script.pass(ms);
+    }
+    return script;
+}
+
+TEST(ShellStartUp, SetsUpInOrderAndReadsNoEventBeforeTheFirstPass)
+{
+    const ShellRun run = runToScriptEnd(ShellScript()
+                                            .arguments({"cubarium", "--fullscreen", "extra"})
+                                            .queue(keyDown(SDLK_SPACE))
+                                            .startAt(1000)
+                                            .pass(10));
+
+    const Calls startUp = {"SDL_Init(SDL_INIT_VIDEO)",
+                           "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
+                           "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)",
+                           "glMatrixMode(GL_PROJECTION)",
+                           "glLoadIdentity()",
+                           call("gluPerspective", 35.0, 1024.0 / 768.0, 1.0, 1000.0),
+                           "glEnable(GL_DEPTH_TEST)",
+                           "glEnable(GL_BLEND)",
+                           "glBlendFunc(GL_SRC_ALPHA,GL_ONE_MINUS_SRC_ALPHA)",
+                           "TrackBallCamera()",
+                           "GameOfLife()",
+                           "domain.initDomain()"};
+    const Calls firstPass = {"domain.switchStatus()", clockReading, "SDL_Delay(20)"};
+    EXPECT_EQ(run.calls, (startUp + frame(0) + Calls{clockReading, clockReading} + firstPass));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(ShellLoop, DrawnPassPacesThenSpinsThenDraws)
+{
+    const ShellRun run = runToScriptEnd(passes(200, {200, 30}));
+
+    const std::vector<double> angles = freeSpin({200, 30});
+    const std::vector<Pass> p = passesOf(run);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].timed, drawnPass(generated, spinCall(angles[1])));
+    EXPECT_EQ(p[1].timed, drawnPass(notDue, spinCall(angles[2])));
+}
+
+struct TimingCase {
+    const char *name;
+    Uint32 pace;
+    std::vector<Uint32> advances;
+    std::vector<std::string> outcomes;
+};
+
+class Timing : public testing::TestWithParam<TimingCase>
+{
+};
+
+TEST_P(Timing, PassesDrawSleepAndComputeAsDue)
+{
+    const TimingCase &c = GetParam();
+    EXPECT_EQ(outcomesOf(runToScriptEnd(passes(c.pace, c.advances))), c.outcomes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShellLoop, Timing,
+    testing::Values(
+        TimingCase{"FrameAfter0msSleeps30", 200, {0}, {"slept 30"}},
+        TimingCase{"FrameAfter29msSleeps1", 200, {29}, {"slept 1"}},
+        TimingCase{"FrameAfter30msIsDrawn", 200, {30}, {"drawn"}},
+        TimingCase{"FloorCountsFromTheLastDrawnFrame",
+                   200,
+                   {10, 10, 9, 1},
+                   {"slept 20", "slept 10", "slept 1", "drawn"}},
+        TimingCase{"ExactlyThePaceIsDue", 200, {170, 30}, {"drawn", "drawn+generation"}},
+        TimingCase{"OneMillisecondShortIsNotDue",
+                   200,
+                   {169, 30, 30},
+                   {"drawn", "drawn", "drawn+generation"}},
+        TimingCase{"LatenessIsNotCarriedOver",
+                   200,
+                   {250, 180, 30},
+                   {"drawn+generation", "drawn", "drawn+generation"}},
+        TimingCase{"OneGenerationPerFrameAtMost", 200, {1000, 30}, {"drawn+generation", "drawn"}},
+        TimingCase{"GenerationsWaitForADrawnPass",
+                   200,
+                   {199, 1, 28, 1},
+                   {"drawn", "slept 29", "slept 1", "drawn+generation"}},
+        TimingCase{"PaceOf100At30msFramesGivesOneIn120",
+                   100,
+                   {30, 30, 30, 30, 30, 30, 30, 30},
+                   {"drawn", "drawn", "drawn", "drawn+generation", "drawn", "drawn", "drawn",
+                    "drawn+generation"}}),
+    CaseName());
+
+TEST(ShellLoop, PauseSkipsGenerationsWhileFramesAndSpinGoOn)
+{
+    const ShellRun run = runToScriptEnd(ShellScript()
+                                            .pace(200)
+                                            .startAt(1000)
+                                            .queue(keyDown(SDLK_SPACE))
+                                            .pass(200)
+                                            .pass(100)
+                                            .queue(keyDown(SDLK_SPACE))
+                                            .pass(50)
+                                            .pass(50));
+
+    // The paused pass at 1200 restarts the interval: 1300 is not due, and
+    // after the resume the generation comes one pace after 1200.
+    EXPECT_EQ(outcomesOf(run),
+              (std::vector<std::string>{"drawn+paused", "drawn", "drawn", "drawn+generation"}));
+    const std::vector<Pass> p = passesOf(run);
+    EXPECT_EQ(p[0].dispatched, Calls{"domain.switchStatus()"});
+    EXPECT_EQ(p[2].dispatched, Calls{"domain.switchStatus()"});
+    EXPECT_EQ(spinsOf(run), spinCalls(freeSpin({200, 100, 50, 50})));
+}
+
+TEST(ShellSpin, GrowsByTheElapsedTimeWithoutBound)
+{
+    const std::vector<Uint32> advances = {30, 45, 1000, 18000, 9000};
+
+    const ShellRun run = runToScriptEnd(passes(200, advances));
+
+    EXPECT_EQ(spinsOf(run), spinCalls(freeSpin(advances)));
+}
+
+TEST(ShellSpin, StandsStillWhileHeldAndGoesOnWithoutAJump)
+{
+    const ShellRun run = runToScriptEnd(ShellScript()
+                                            .startAt(1000)
+                                            .pass(30)
+                                            .queue(buttonDown(SDL_BUTTON_LEFT))
+                                            .pass(30)
+                                            .pass(500)
+                                            .queue(buttonUp(SDL_BUTTON_LEFT))
+                                            .pass(40));
+
+    const double beforeHold = 0.02 * 30.0;
+    EXPECT_EQ(spinsOf(run),
+              spinCalls({0.0, beforeHold, beforeHold, beforeHold, beforeHold + 0.02 * 40.0}));
+}
+
+// The clock starts 16 ms before it wraps; unsigned differences keep the frame
+// floor, the pace and the spin right across the wrap.
+TEST(ShellLoop, ClockWrapAroundKeepsBothIntervalsAndTheSpin)
+{
+    const ShellRun run = runToScriptEnd(
+        ShellScript().pace(200).startAt(0xFFFFFFF0u).pass(20).pass(10).pass(170).pass(30));
+
+    EXPECT_EQ(outcomesOf(run),
+              (std::vector<std::string>{"slept 10", "drawn", "drawn+generation", "drawn"}));
+    EXPECT_EQ(spinsOf(run), spinCalls(freeSpin({30, 170, 30})));
+}
+
+struct DispatchCase {
+    const char *name;
+    SDL_Event event;
+    Calls dispatched;
+};
+
+class Dispatch : public testing::TestWithParam<DispatchCase>
+{
+};
+
+TEST_P(Dispatch, RoutesTheEvent)
+{
+    const DispatchCase &c = GetParam();
+    const ShellRun run = runToScriptEnd(ShellScript().startAt(1000).queue(c.event).pass(10));
+
+    const std::vector<Pass> p = passesOf(run);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].dispatched, c.dispatched);
+    EXPECT_EQ(p[0].timed, (Calls{clockReading, "SDL_Delay(20)"}));
+}
+
+Calls toCameraKeyboard(SDLKey sym)
+{
+    return {call("camera.OnKeyboard", SDL_KEYDOWN, sym)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, Dispatch,
+    testing::Values(
+        DispatchCase{"ReturnReseeds", keyDown(SDLK_RETURN), {"domain.initDomain()"}},
+        DispatchCase{
+            "ShiftReturnReseeds", keyDown(SDLK_RETURN, KMOD_LSHIFT), {"domain.initDomain()"}},
+        DispatchCase{"SpaceSwitchesPause", keyDown(SDLK_SPACE), {"domain.switchStatus()"}},
+        DispatchCase{"UpQuickens", keyDown(SDLK_UP), {"domain.decLifeTime()"}},
+        DispatchCase{"DownSlows", keyDown(SDLK_DOWN), {"domain.incLifeTime()"}},
+        DispatchCase{"HomeGoesToCamera", keyDown(SDLK_HOME), toCameraKeyboard(SDLK_HOME)},
+        DispatchCase{"KeypadEnterGoesToCamera", keyDown(SDLK_KP_ENTER),
+                     toCameraKeyboard(SDLK_KP_ENTER)},
+        DispatchCase{"LetterGoesToCamera", keyDown(SDLK_a), toCameraKeyboard(SDLK_a)},
+        DispatchCase{"LeftArrowGoesToCamera", keyDown(SDLK_LEFT), toCameraKeyboard(SDLK_LEFT)},
+        DispatchCase{"MotionGoesToCamera", motion(3, -4), {"camera.OnMouseMotion(3,-4)"}},
+        DispatchCase{"ButtonPressGoesToCamera",
+                     buttonDown(SDL_BUTTON_LEFT),
+                     {call("camera.OnMouseButton", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)}},
+        DispatchCase{"ButtonReleaseGoesToCamera",
+                     buttonUp(SDL_BUTTON_RIGHT),
+                     {call("camera.OnMouseButton", SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT)}},
+        DispatchCase{"WheelGoesToCamera",
+                     buttonDown(SDL_BUTTON_WHEELDOWN),
+                     {call("camera.OnMouseButton", SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELDOWN)}},
+        DispatchCase{"ReturnReleaseIsIgnored", keyUp(SDLK_RETURN), {}},
+        DispatchCase{"EscapeReleaseIsIgnored", keyUp(SDLK_ESCAPE), {}},
+        DispatchCase{"LetterReleaseIsIgnored", keyUp(SDLK_a), {}},
+        DispatchCase{"FocusChangeIsIgnored", eventOfType(SDL_ACTIVEEVENT), {}},
+        DispatchCase{"JoystickAxisIsIgnored", eventOfType(SDL_JOYAXISMOTION), {}},
+        DispatchCase{"JoystickBallIsIgnored", eventOfType(SDL_JOYBALLMOTION), {}},
+        DispatchCase{"JoystickHatIsIgnored", eventOfType(SDL_JOYHATMOTION), {}},
+        DispatchCase{"JoystickPressIsIgnored", eventOfType(SDL_JOYBUTTONDOWN), {}},
+        DispatchCase{"JoystickReleaseIsIgnored", eventOfType(SDL_JOYBUTTONUP), {}},
+        DispatchCase{"WindowManagerEventIsIgnored", eventOfType(SDL_SYSWMEVENT), {}},
+        DispatchCase{"ResizeIsIgnored", eventOfType(SDL_VIDEORESIZE), {}},
+        DispatchCase{"ExposeIsIgnored", eventOfType(SDL_VIDEOEXPOSE), {}},
+        DispatchCase{"UserEventIsIgnored", eventOfType(SDL_USEREVENT), {}},
+        DispatchCase{"LastUserEventIsIgnored", eventOfType(SDL_NUMEVENTS - 1), {}}),
+    CaseName());
+
+TEST(Shell, QueuedBurstIsHandledWholeBeforeTheClockReading)
+{
+    ShellScript script;
+    script.startAt(1000);
+    for (Sint16 n = 1; n <= 5; ++n) {
+        script.queue(motion(n, -n));
+    }
+    script.pass(30).queue(motion(9, 9)).pass(30);
+
+    const ShellRun run = runToScriptEnd(script);
+
+    const std::vector<Pass> p = passesOf(run);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].dispatched, (Calls{"camera.OnMouseMotion(1,-1)", "camera.OnMouseMotion(2,-2)",
+                                      "camera.OnMouseMotion(3,-3)", "camera.OnMouseMotion(4,-4)",
+                                      "camera.OnMouseMotion(5,-5)"}));
+    EXPECT_EQ(p[0].timed.front(), clockReading);
+    EXPECT_EQ(p[1].dispatched, Calls{"camera.OnMouseMotion(9,9)"});
+}
+
+struct ExitCase {
+    const char *name;
+    SDL_Event event;
+};
+
+class Exit : public testing::TestWithParam<ExitCase>
+{
+};
+
+// The exit comes in the middle of a pass's events: what was dispatched before
+// it stands, then the shutdown runs, and nothing else of that pass.
+TEST_P(Exit, EndsWithStatusZeroAfterShuttingDownInOrder)
+{
+    const ShellRun run = runShell(ShellScript()
+                                      .startAt(1000)
+                                      .pass(30)
+                                      .queue(motion(1, 1))
+                                      .queue(GetParam().event)
+                                      .queue(keyDown(SDLK_RETURN))
+                                      .pass(30)
+                                      .pass(30));
+
+    EXPECT_EQ(run.ending, "exit 0") << run.err;
+    const std::vector<Pass> p = passesOf(run);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(outcomeOf(p[0]), "drawn");
+    EXPECT_EQ(p[1].dispatched, (Calls{"camera.OnMouseMotion(1,1)", "~TrackBallCamera()",
+                                      "~GameOfLife()", "SDL_Quit()"}));
+    EXPECT_EQ(p[1].timed, Calls{});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, Exit,
+                         testing::Values(ExitCase{"Escape", keyDown(SDLK_ESCAPE)},
+                                         ExitCase{"WindowClose", eventOfType(SDL_QUIT)}),
+                         CaseName());
+
+struct FailureCase {
+    const char *name;
+    ShellScript script;
+    Calls calls;
+    const char *problem;
+    const char *error;
+};
+
+class StartUpFailure : public testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(StartUpFailure, PrintsOneLineAndEndsWithStatusOne)
+{
+    const FailureCase &c = GetParam();
+
+    const ShellRun run = runShell(c.script);
+
+    EXPECT_EQ(run.ending, "exit 1");
+    EXPECT_EQ(run.calls, c.calls);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.back(), '\n');
+    EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShellStartUp, StartUpFailure,
+    testing::Values(FailureCase{"NoVideo",
+                                ShellScript().failInit("no video device here").startAt(1000),
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_GetError()"},
+                                "video",
+                                "no video device here"},
+                    FailureCase{"NoWindow",
+                                ShellScript().failWindow("no GL visual found").startAt(1000),
+                                {"SDL_Init(SDL_INIT_VIDEO)",
+                                 "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
+                                 "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)", "SDL_GetError()",
+                                 "SDL_Quit()"},
+                                "window",
+                                "no GL visual found"}),
+    CaseName());
+
+} // namespace
