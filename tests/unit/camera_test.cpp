@@ -173,6 +173,21 @@ TEST(Camera, ZoomStopsAtOneTenthAndHasNoUpperLimit)
     EXPECT_EQ(viewOf(camera), lookCalls({far, 0, 0}));
 }
 
+// Whole wheel steps from the default distance only ever land on 0 below the
+// floor; a camera placed elsewhere shows that the floor is 0.1, not 0.
+class CameraAt : public TrackBallCamera
+{
+public:
+    explicit CameraAt(double distance) { _distance = distance; }
+};
+
+TEST(Camera, ZoomStepEndingBetweenZeroAndTheFloorStopsAtTheFloor)
+{
+    CameraAt camera(1.05);
+    camera.OnMouseButton(buttonDown(SDL_BUTTON_WHEELUP).button);
+    EXPECT_EQ(viewOf(camera), lookCalls({0.1, 0, 0}));
+}
+
 TEST(Camera, DestructorRedrawsTheCursorOnce)
 {
     auto *camera = new TrackBallCamera;
