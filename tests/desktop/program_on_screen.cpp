@@ -1,0 +1,133 @@
+#include "program_on_screen.h"
+
+#include <X11/keysym.h>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds stillSpan{500};
+constexpr milliseconds pollStep{50};
+
+} // namespace
+
+void pause(milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
+
+ProgramOnScreen::ProgramOnScreen(const std::vector<std::string> &command, const Patience &patience,
+                                 const ChildProcess::EnvironmentChanges &environment)
+    : patience_(patience), process_(command, environment)
+{
+    window_ = x_.findWindow(caption, patience_.window);
+    if (!window_) {
+        return;
+    }
+    x_.enter(*window_);
+    // Until the program draws, the window holds whatever the server left
+    // there; the outline is the sign of a drawn frame.
+    const auto deadline = Clock::now() + patience_.firstFrame;
+    while (!firstFrame_ && Clock::now() < deadline) {
+        Picture now = grab();
+        if (now.shareOf(outlineGrey) > 0.001) {
+            firstFrame_ = std::move(now);
+        } else {
+            pause(pollStep);
+        }
+    }
+    firstFrameSeenAt_ = Clock::now();
+}
+
+std::optional<Picture> ProgramOnScreen::waitForStill()
+{
+    const auto deadline = Clock::now() + patience_.settle;
+    while (Clock::now() < deadline) {
+        const Picture before = grab();
+        pause(stillSpan);
+        const Picture after = grab();
+        if (before == after) {
+            return after;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Picture> ProgramOnScreen::nextStillPicture(const Picture &from)
+{
+    const auto deadline = Clock::now() + patience_.settle;
+    while (Clock::now() < deadline) {
+        const Picture before = grab();
+        pause(stillSpan);
+        const Picture after = grab();
+        if (before == after && after != from) {
+            return after;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Picture> ProgramOnScreen::waitForOutlineMove(const Picture &from, milliseconds limit)
+{
+    // A turn of a few degrees moves hundreds of outline pixels; a handful
+    // could be noise at the edges of cubes.
+    constexpr int clearMove = 100;
+    const auto deadline = Clock::now() + limit;
+    pause(stillSpan);
+    for (;;) {
+        Picture now = grab();
+        if (outlineMoves(from, now) >= clearMove) {
+            return now;
+        }
+        if (Clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        pause(pollStep);
+    }
+}
+
+std::optional<Picture> ProgramOnScreen::waitForChange(const Picture &from, milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        Picture now = grab();
+        if (now != from) {
+            return now;
+        }
+        if (Clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        pause(pollStep);
+    }
+}
+
+bool ProgramOnScreen::waitForPicture(const Picture &wanted, milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        if (grab() == wanted) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        pause(pollStep);
+    }
+}
+
+std::optional<Picture> ProgramOnScreen::holdStillOnFreshWorld()
+{
+    x_.tapKey(XK_space);
+    x_.tapKey(XK_Return);
+    x_.button(1, true);
+    x_.sync();
+    return waitForStill();
+}
+
+std::string exitOutcome(ChildProcess &process, milliseconds limit)
+{
+    const auto status = process.waitFor(limit);
+    return status ? describeStatus(*status) : "still running";
+}
