@@ -54,6 +54,40 @@ TEST_F(Desktop, WindowHasItsCaptionAndSize)
     EXPECT_EQ(size.height, 768);
 }
 
+// What the cubes of a picture look like, from its tinted pixels: those that
+// are neither the black background nor a grey of the outline or of white.
+struct CubeColours {
+    int tinted = 0;
+    // Seen through one face over the background, a face's colour reaches
+    // 100 of 255 at most: the faces' alpha.
+    int oneLayer = 0;
+    // An opaque face would show its colour at full strength.
+    int fullStrength = 0;
+    // Which of red, green and blue is the strongest in some one-layer pixel.
+    bool dominant[3] = {false, false, false};
+};
+
+CubeColours cubeColours(const Picture &picture)
+{
+    CubeColours colours;
+    for (const Rgb pixel : picture.pixels) {
+        const int high = std::max({pixel.r, pixel.g, pixel.b});
+        const int low = std::min({pixel.r, pixel.g, pixel.b});
+        if (high - low < 30) {
+            continue;
+        }
+        ++colours.tinted;
+        if (high <= 101) {
+            ++colours.oneLayer;
+            colours.dominant[0] |= pixel.r == high;
+            colours.dominant[1] |= pixel.g == high;
+            colours.dominant[2] |= pixel.b == high;
+        }
+        colours.fullStrength += high >= 250;
+    }
+    return colours;
+}
+
 TEST_F(Desktop, PictureShowsOutlineAndTranslucentCubesOnBlack)
 {
     const auto picture = program().holdStillOnFreshWorld();
@@ -61,28 +95,12 @@ TEST_F(Desktop, PictureShowsOutlineAndTranslucentCubesOnBlack)
 
     EXPECT_GT(picture->shareOf(black), 0.5);
     EXPECT_GT(picture->shareOf(outlineGrey), 0.001);
-    // Seen through one face over the background, a cube's colour reaches
-    // 100 of 255 at most; an opaque cube would show its colours at full
-    // strength.
-    int oneLayer = 0;
-    int fullStrength = 0;
-    bool dominant[3] = {false, false, false};
-    for (const Rgb pixel : picture->pixels) {
-        if (!isTranslucentCubeColour(pixel)) {
-            continue;
-        }
-        const int high = std::max({pixel.r, pixel.g, pixel.b});
-        if (high <= 101) {
-            ++oneLayer;
-            dominant[0] |= pixel.r == high;
-            dominant[1] |= pixel.g == high;
-            dominant[2] |= pixel.b == high;
-        }
-        fullStrength += high >= 250;
-    }
-    EXPECT_GT(oneLayer, 200);
-    EXPECT_EQ(fullStrength, 0);
-    EXPECT_GE(dominant[0] + dominant[1] + dominant[2], 2) << "cubes of a single colour";
+    const CubeColours colours = cubeColours(*picture);
+    EXPECT_GT(colours.oneLayer, 200);
+    // Where many faces overlap they may add up to it, but that is rare.
+    EXPECT_LT(colours.fullStrength, colours.tinted / 100);
+    EXPECT_GE(colours.dominant[0] + colours.dominant[1] + colours.dominant[2], 2)
+        << "cubes of a single colour";
 }
 
 TEST_F(Desktop, SceneSpinsOnItsOwn)

@@ -46,11 +46,3 @@ int outlineMoves(const Picture &before, const Picture &after)
     }
     return moves;
 }
-
-bool isTranslucentCubeColour(Rgb pixel)
-{
-    const int high = std::max({pixel.r, pixel.g, pixel.b});
-    const int low = std::min({pixel.r, pixel.g, pixel.b});
-    const bool tinted = high - low >= 30;
-    return tinted && high <= 160;
-}

@@ -40,7 +40,3 @@ struct Picture {
 // cells only ever cover or uncover the outline, so only a move of the
 // outline itself (the spin, the camera) makes such a change.
 int outlineMoves(const Picture &before, const Picture &after);
-
-// A cube face drawn at 100/255 opacity over black stays well below full
-// intensity, while an opaque face would show its colour at full strength.
-bool isTranslucentCubeColour(Rgb pixel);

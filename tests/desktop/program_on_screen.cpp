@@ -1,6 +1,7 @@
 #include "program_on_screen.h"
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -22,23 +23,43 @@ ProgramOnScreen::ProgramOnScreen(const std::vector<std::string> &command, const 
                                  const ChildProcess::EnvironmentChanges &environment)
     : patience_(patience), process_(command, environment)
 {
-    window_ = x_.findWindow(caption, patience_.window);
-    if (!window_) {
-        return;
+    const auto windowDeadline = Clock::now() + patience_.window;
+    while (!firstFrame_) {
+        const auto left =
+            std::max(milliseconds(0),
+                     std::chrono::duration_cast<milliseconds>(windowDeadline - Clock::now()));
+        window_ = x_.findWindow(caption, left);
+        if (!window_) {
+            return;
+        }
+        try {
+            x_.enter(*window_);
+            firstFrame_ = waitForFirstFrame();
+            if (!firstFrame_) {
+                return;
+            }
+        } catch (const WindowGone &) {
+            // SDL may replace the window it opened first while it sets up GL.
+            window_.reset();
+        }
     }
-    x_.enter(*window_);
+}
+
+std::optional<Picture> ProgramOnScreen::waitForFirstFrame()
+{
     // Until the program draws, the window holds whatever the server left
     // there; the outline is the sign of a drawn frame.
     const auto deadline = Clock::now() + patience_.firstFrame;
-    while (!firstFrame_ && Clock::now() < deadline) {
+    for (;;) {
         Picture now = grab();
         if (now.shareOf(outlineGrey) > 0.001) {
-            firstFrame_ = std::move(now);
-        } else {
-            pause(pollStep);
+            return now;
         }
+        if (Clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        pause(pollStep);
     }
-    firstFrameSeenAt_ = Clock::now();
 }
 
 std::optional<Picture> ProgramOnScreen::waitForStill()

@@ -30,7 +30,6 @@ public:
     // Whether the window showed up in time and drew its first frame.
     bool ready() const { return window_.has_value() && firstFrame_.has_value(); }
     Window window() const { return *window_; }
-    std::chrono::steady_clock::time_point firstFrameSeen() const { return firstFrameSeenAt_; }
 
     XSession &x() { return x_; }
     ChildProcess &process() { return process_; }
@@ -59,7 +58,8 @@ private:
     XSession x_;
     std::optional<Window> window_;
     std::optional<Picture> firstFrame_;
-    std::chrono::steady_clock::time_point firstFrameSeenAt_;
+
+    std::optional<Picture> waitForFirstFrame();
 };
 
 // The exit status the program ended with within the limit, or a message.

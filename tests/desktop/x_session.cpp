@@ -51,6 +51,14 @@ std::uint8_t channel(unsigned long pixel, unsigned long mask)
     return static_cast<std::uint8_t>((pixel >> shift) & mask);
 }
 
+// Xlib's default handler ends the process on any error, such as a request on
+// a window that its owner has just destroyed; the calls that can meet one
+// check their results instead.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 } // namespace
 
 XSession::XSession() : display_(XOpenDisplay(nullptr))
@@ -66,6 +74,7 @@ XSession::XSession() : display_(XOpenDisplay(nullptr))
         XCloseDisplay(display_);
         throw std::runtime_error("the X server has no XTest extension");
     }
+    XSetErrorHandler(ignoreError);
 }
 
 XSession::~XSession()
@@ -92,7 +101,7 @@ WindowSize XSession::size(Window window)
 {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, window, &attributes) == 0) {
-        throw std::runtime_error("cannot read the window's attributes");
+        throw WindowGone("cannot read the window's attributes");
     }
     return WindowSize{attributes.width, attributes.height};
 }
@@ -103,7 +112,7 @@ Picture XSession::grab(Window window)
     XImage *image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(shape.width),
                               static_cast<unsigned>(shape.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
-        throw std::runtime_error("cannot read the window's pixels");
+        throw WindowGone("cannot read the window's pixels");
     }
     Picture picture;
     picture.width = shape.width;

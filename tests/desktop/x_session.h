@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 // Xlib's own header stays out of the tests: its macros (None, True, Bool...)
@@ -13,6 +14,11 @@ using Window = unsigned long;
 
 struct WindowSize {
     int width, height;
+};
+
+// The window went away under a request that needed it.
+struct WindowGone : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // One connection to the X server that the program under test draws on: it
