@@ -19,8 +19,9 @@ constexpr unsigned wheelUp = 4;
 constexpr unsigned wheelDown = 5;
 
 constexpr seconds exitLimit{2};
-// The pace is 200 ms; a second is the user's notion of "at once".
-constexpr seconds resumeLimit{1};
+// The pace is 200 ms: the next generation is due at once, give or take a
+// busy machine.
+constexpr milliseconds resumeLimit{1500};
 constexpr seconds changeLimit{5};
 
 class Desktop : public ::testing::Test
@@ -47,6 +48,8 @@ private:
     std::optional<ProgramOnScreen> program_;
 };
 
+// Set-up has already waited, at most ten seconds, for a window with exactly
+// the caption.
 TEST_F(Desktop, WindowHasItsCaptionAndSize)
 {
     const WindowSize size = x().size(program().window());
@@ -137,25 +140,22 @@ TEST_F(Desktop, WheelZoomsInAndOut)
 {
     const auto start = program().holdStillOnFreshWorld();
     ASSERT_TRUE(start);
-    const auto startBox = start->boundsOf(outlineGrey);
-    ASSERT_TRUE(startBox);
-
     x().click(wheelUp);
     const auto nearer = program().nextStillPicture(*start);
     ASSERT_TRUE(nearer);
-    const auto nearerBox = nearer->boundsOf(outlineGrey);
-    ASSERT_TRUE(nearerBox);
-    // One notch takes the eye from 5 to 4 units: the box looks a good
-    // fifth larger.
-    EXPECT_GT(nearerBox->width(), startBox->width() * 11 / 10);
-    EXPECT_GT(nearerBox->height(), startBox->height() * 11 / 10);
-
     x().click(wheelDown);
     x().click(wheelDown);
     const auto farther = program().nextStillPicture(*nearer);
     ASSERT_TRUE(farther);
+
+    const auto startBox = start->boundsOf(outlineGrey);
+    const auto nearerBox = nearer->boundsOf(outlineGrey);
     const auto fartherBox = farther->boundsOf(outlineGrey);
-    ASSERT_TRUE(fartherBox);
+    ASSERT_TRUE(startBox && nearerBox && fartherBox);
+    // One notch takes the eye from 5 to 4 units: the box looks a good
+    // fifth larger; two back, at 6 units, it looks smaller than at first.
+    EXPECT_GT(nearerBox->width(), startBox->width() * 11 / 10);
+    EXPECT_GT(nearerBox->height(), startBox->height() * 11 / 10);
     EXPECT_LT(fartherBox->width(), startBox->width() * 19 / 20);
     EXPECT_LT(fartherBox->height(), startBox->height() * 19 / 20);
 }

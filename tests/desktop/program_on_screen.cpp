@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -49,41 +50,28 @@ std::optional<Picture> ProgramOnScreen::waitForFirstFrame()
 {
     // Until the program draws, the window holds whatever the server left
     // there; the outline is the sign of a drawn frame.
-    const auto deadline = Clock::now() + patience_.firstFrame;
-    for (;;) {
-        Picture now = grab();
-        if (now.shareOf(outlineGrey) > 0.001) {
-            return now;
-        }
-        if (Clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        pause(pollStep);
-    }
+    return firstPicture(patience_.firstFrame,
+                        [](const Picture &now) { return now.shareOf(outlineGrey) > 0.001; });
 }
 
 std::optional<Picture> ProgramOnScreen::waitForStill()
 {
-    const auto deadline = Clock::now() + patience_.settle;
-    while (Clock::now() < deadline) {
-        const Picture before = grab();
-        pause(stillSpan);
-        const Picture after = grab();
-        if (before == after) {
-            return after;
-        }
-    }
-    return std::nullopt;
+    return stillPicture(nullptr);
 }
 
 std::optional<Picture> ProgramOnScreen::nextStillPicture(const Picture &from)
+{
+    return stillPicture(&from);
+}
+
+std::optional<Picture> ProgramOnScreen::stillPicture(const Picture *unlike)
 {
     const auto deadline = Clock::now() + patience_.settle;
     while (Clock::now() < deadline) {
         const Picture before = grab();
         pause(stillSpan);
         const Picture after = grab();
-        if (before == after && after != from) {
+        if (before == after && (unlike == nullptr || after != *unlike)) {
             return after;
         }
     }
@@ -95,44 +83,33 @@ std::optional<Picture> ProgramOnScreen::waitForOutlineMove(const Picture &from, 
     // A turn of a few degrees moves hundreds of outline pixels; a handful
     // could be noise at the edges of cubes.
     constexpr int clearMove = 100;
-    const auto deadline = Clock::now() + limit;
     pause(stillSpan);
-    for (;;) {
-        Picture now = grab();
-        if (outlineMoves(from, now) >= clearMove) {
-            return now;
-        }
-        if (Clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        pause(pollStep);
-    }
+    return firstPicture(
+        limit, [&from](const Picture &now) { return outlineMoves(from, now) >= clearMove; });
 }
 
 std::optional<Picture> ProgramOnScreen::waitForChange(const Picture &from, milliseconds limit)
 {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        Picture now = grab();
-        if (now != from) {
-            return now;
-        }
-        if (Clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        pause(pollStep);
-    }
+    return firstPicture(limit, [&from](const Picture &now) { return now != from; });
 }
 
 bool ProgramOnScreen::waitForPicture(const Picture &wanted, milliseconds limit)
 {
+    return firstPicture(limit, [&wanted](const Picture &now) { return now == wanted; }).has_value();
+}
+
+std::optional<Picture>
+ProgramOnScreen::firstPicture(milliseconds limit,
+                              const std::function<bool(const Picture &)> &wanted)
+{
     const auto deadline = Clock::now() + limit;
     for (;;) {
-        if (grab() == wanted) {
-            return true;
+        Picture now = grab();
+        if (wanted(now)) {
+            return now;
         }
         if (Clock::now() >= deadline) {
-            return false;
+            return std::nullopt;
         }
         pause(pollStep);
     }

@@ -5,6 +5,7 @@
 #include "x_session.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ private:
     std::optional<Picture> firstFrame_;
 
     std::optional<Picture> waitForFirstFrame();
+    // The first picture that stays the same over half a second and, given
+    // one, is unlike `unlike`.
+    std::optional<Picture> stillPicture(const Picture *unlike);
+    // Grabs a picture every few milliseconds until one is wanted or the time
+    // runs out.
+    std::optional<Picture> firstPicture(std::chrono::milliseconds limit,
+                                        const std::function<bool(const Picture &)> &wanted);
 };
 
 // The exit status the program ended with within the limit, or a message.
