@@ -115,7 +115,7 @@ TEST_F(Desktop, PauseAndHeldButtonFreezeThePicture)
 {
     const auto still = program().holdStillOnFreshWorld();
     ASSERT_TRUE(still) << "the picture kept changing while paused and held";
-    pause(seconds(1));
+    sleepFor(seconds(1));
     EXPECT_TRUE(program().grab() == *still);
 }
 
@@ -176,7 +176,7 @@ TEST_F(Desktop, ReturnReseedsThePausedWorld)
     ASSERT_TRUE(first);
     // The seed is the time in whole seconds: a reseed within the same
     // second would draw the same pattern again.
-    pause(milliseconds(1100));
+    sleepFor(milliseconds(1100));
 
     x().tapKey(XK_Return);
     const auto reseeded = program().nextStillPicture(*first);
@@ -279,8 +279,9 @@ TEST_F(Desktop, SurvivesAnInputStorm)
 {
     sendStorm(x(), program().window(), 5000);
     // One pass of the program drains its whole queue; this is time for
-    // that one pass, on a busy machine, with a heavy world.
-    pause(milliseconds(1500));
+    // that one pass, on a busy machine, with a heavy world. Nothing on the
+    // screen tells when it is done: the state after the storm is unknown.
+    sleepFor(milliseconds(1500));
     settleAfterStorm(x());
 
     const auto settled = program().waitForOutlineMove(program().grab(), changeLimit);

@@ -15,7 +15,7 @@ constexpr milliseconds pollStep{50};
 
 } // namespace
 
-void pause(milliseconds time)
+void sleepFor(milliseconds time)
 {
     std::this_thread::sleep_for(time);
 }
@@ -69,7 +69,7 @@ std::optional<Picture> ProgramOnScreen::stillPicture(const Picture *unlike)
     const auto deadline = Clock::now() + patience_.settle;
     while (Clock::now() < deadline) {
         const Picture before = grab();
-        pause(stillSpan);
+        sleepFor(stillSpan);
         const Picture after = grab();
         if (before == after && (unlike == nullptr || after != *unlike)) {
             return after;
@@ -83,7 +83,7 @@ std::optional<Picture> ProgramOnScreen::waitForOutlineMove(const Picture &from, 
     // A turn of a few degrees moves hundreds of outline pixels; a handful
     // could be noise at the edges of cubes.
     constexpr int clearMove = 100;
-    pause(stillSpan);
+    sleepFor(stillSpan);
     return firstPicture(
         limit, [&from](const Picture &now) { return outlineMoves(from, now) >= clearMove; });
 }
@@ -111,7 +111,7 @@ ProgramOnScreen::firstPicture(milliseconds limit,
         if (Clock::now() >= deadline) {
             return std::nullopt;
         }
-        pause(pollStep);
+        sleepFor(pollStep);
     }
 }
 

@@ -73,6 +73,6 @@ private:
 // The exit status the program ended with within the limit, or a message.
 std::string exitOutcome(ChildProcess &process, std::chrono::milliseconds limit);
 
-// Sleeping is for pacing the test's own pictures only, never for waiting on
-// the program: those waits poll with a deadline.
-void pause(std::chrono::milliseconds time);
+// Paces the test itself: the span over which a picture must hold still, a
+// change of second. Waits on the program poll with a deadline instead.
+void sleepFor(std::chrono::milliseconds time);

@@ -38,6 +38,8 @@ TEST(UnderValgrind, RunWithInputHasNoMemoryError)
     x.tapKey(XK_Down);
     x.sync();
     EXPECT_TRUE(program.waitForOutlineMove(program.grab(), seconds(60)));
+    // Time for a few generations, and frames of them, under memcheck.
+    sleepFor(seconds(2));
 
     x.tapKey(XK_Escape);
     EXPECT_EQ(exitOutcome(program.process(), seconds(90)), "exit status 0")
