@@ -18,7 +18,6 @@ TEST(UnderValgrind, RunWithInputHasNoMemoryError)
     Patience slow;
     slow.window = seconds(90);
     slow.firstFrame = seconds(60);
-    slow.settle = seconds(60);
     ProgramOnScreen program({VALGRIND_EXECUTABLE, "--tool=memcheck", "--num-callers=40",
                              "--error-exitcode=" + std::to_string(memoryErrorStatus),
                              std::string("--suppressions=") + VALGRIND_SUPPRESSIONS,
