@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A program started as a child of the test, its standard output and error
+// caught in files of their own so that a chatty child can never block on a
+// full pipe.
+class ChildProcess
+{
+public:
+    // Environment entries to set (a value) or remove (no value) for the child.
+    using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+    explicit ChildProcess(const std::vector<std::string> &command,
+                          const EnvironmentChanges &environment = {});
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+    // Kills the child if it is still running, so that a failed test leaves
+    // nothing behind.
+    ~ChildProcess();
+
+    pid_t pid() const { return pid_; }
+
+    // Waits until the child ends or the time runs out. The result is the
+    // raw wait status, or nothing if the child is still running.
+    std::optional<int> waitFor(std::chrono::milliseconds limit);
+    bool running();
+
+    std::string standardOutput() const;
+    std::string standardError() const;
+
+private:
+    pid_t pid_ = -1;
+    int stdoutFd_ = -1;
+    int stderrFd_ = -1;
+    std::optional<int> status_;
+};
+
+// A readable account of a wait status, for failure messages.
+std::string describeStatus(int status);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct Rgb {
+    std::uint8_t r, g, b;
+    bool operator==(const Rgb &other) const { return r == other.r && g == other.g && b == other.b; }
+};
+
+// The colours the program draws with on its black background.
+inline constexpr Rgb black{0, 0, 0};
+inline constexpr Rgb outlineGrey{45, 45, 45};
+
+struct Box {
+    int left, top, right, bottom; // inclusive
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+// The pixels of a window, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    bool operator==(const Picture &other) const
+    {
+        return width == other.width && height == other.height && pixels == other.pixels;
+    }
+    bool operator!=(const Picture &other) const { return !(*this == other); }
+
+    double shareOf(Rgb colour) const;
+    // The smallest box around every pixel of exactly this colour.
+    std::optional<Box> boundsOf(Rgb colour) const;
+};
+
+// Pixels that turned from outline grey to background black or back. Live
+// cells only ever cover or uncover the outline, so only a move of the
+// outline itself (the spin, the camera) makes such a change.
+int outlineMoves(const Picture &before, const Picture &after);

@@ -1,0 +1,131 @@
+#include "program_on_screen.h"
+
+#include <X11/keysym.h>
+#include <algorithm>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds stillSpan{500};
+constexpr milliseconds pollStep{50};
+
+} // namespace
+
+void sleepFor(milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
+
+ProgramOnScreen::ProgramOnScreen(const std::vector<std::string> &command, const Patience &patience,
+                                 const ChildProcess::EnvironmentChanges &environment)
+    : patience_(patience), process_(command, environment)
+{
+    const auto windowDeadline = Clock::now() + patience_.window;
+    while (!firstFrame_) {
+        const auto left =
+            std::max(milliseconds(0),
+                     std::chrono::duration_cast<milliseconds>(windowDeadline - Clock::now()));
+        window_ = x_.findWindow(caption, left);
+        if (!window_) {
+            return;
+        }
+        try {
+            x_.enter(*window_);
+            firstFrame_ = waitForFirstFrame();
+            if (!firstFrame_) {
+                return;
+            }
+        } catch (const WindowGone &) {
+            // SDL may replace the window it opened first while it sets up GL.
+            window_.reset();
+        }
+    }
+}
+
+std::optional<Picture> ProgramOnScreen::waitForFirstFrame()
+{
+    // Until the program draws, the window holds whatever the server left
+    // there; the outline is the sign of a drawn frame.
+    return firstPicture(patience_.firstFrame,
+                        [](const Picture &now) { return now.shareOf(outlineGrey) > 0.001; });
+}
+
+std::optional<Picture> ProgramOnScreen::waitForStill()
+{
+    return stillPicture(nullptr);
+}
+
+std::optional<Picture> ProgramOnScreen::nextStillPicture(const Picture &from)
+{
+    return stillPicture(&from);
+}
+
+std::optional<Picture> ProgramOnScreen::stillPicture(const Picture *unlike)
+{
+    const auto deadline = Clock::now() + patience_.settle;
+    while (Clock::now() < deadline) {
+        const Picture before = grab();
+        sleepFor(stillSpan);
+        const Picture after = grab();
+        if (before == after && (unlike == nullptr || after != *unlike)) {
+            return after;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Picture> ProgramOnScreen::waitForOutlineMove(const Picture &from, milliseconds limit)
+{
+    // A turn of a few degrees moves hundreds of outline pixels; a handful
+    // could be noise at the edges of cubes.
+    constexpr int clearMove = 100;
+    sleepFor(stillSpan);
+    return firstPicture(
+        limit, [&from](const Picture &now) { return outlineMoves(from, now) >= clearMove; });
+}
+
+std::optional<Picture> ProgramOnScreen::waitForChange(const Picture &from, milliseconds limit)
+{
+    return firstPicture(limit, [&from](const Picture &now) { return now != from; });
+}
+
+bool ProgramOnScreen::waitForPicture(const Picture &wanted, milliseconds limit)
+{
+    return firstPicture(limit, [&wanted](const Picture &now) { return now == wanted; }).has_value();
+}
+
+std::optional<Picture>
+ProgramOnScreen::firstPicture(milliseconds limit,
+                              const std::function<bool(const Picture &)> &wanted)
+{
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        Picture now = grab();
+        if (wanted(now)) {
+            return now;
+        }
+        if (Clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        sleepFor(pollStep);
+    }
+}
+
+std::optional<Picture> ProgramOnScreen::holdStillOnFreshWorld()
+{
+    x_.tapKey(XK_space);
+    x_.tapKey(XK_Return);
+    x_.button(1, true);
+    x_.sync();
+    return waitForStill();
+}
+
+std::string exitOutcome(ChildProcess &process, milliseconds limit)
+{
+    const auto status = process.waitFor(limit);
+    return status ? describeStatus(*status) : "still running";
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "picture.h"
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// Xlib's own header stays out of the tests: its macros (None, True, Bool...)
+// clash with the test framework.
+struct _XDisplay;
+using Window = unsigned long;
+
+struct WindowSize {
+    int width, height;
+};
+
+// The window went away under a request that needed it.
+struct WindowGone : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One connection to the X server that the program under test draws on: it
+// finds the program's window, reads its pixels and types and clicks into it
+// through the XTest extension, as a person at the desk would.
+class XSession
+{
+public:
+    XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+    ~XSession();
+
+    // The mapped top-level window whose name is exactly this caption.
+    std::optional<Window> findWindow(const std::string &caption, std::chrono::milliseconds limit);
+    WindowSize size(Window window);
+    Picture grab(Window window);
+
+    // Puts the pointer in the middle of the window and the keyboard focus on
+    // it: with no window manager nothing else would.
+    void enter(Window window);
+    void pointTo(Window window, int x, int y);
+    void tapKey(unsigned long keysym);
+    void key(unsigned long keysym, bool press);
+    void button(unsigned int number, bool press);
+    void click(unsigned int number);
+    void moveBy(int dx, int dy);
+    // What a window manager sends when the user closes the window.
+    void requestClose(Window window);
+    // Waits until the server has handled every request sent so far.
+    void sync();
+
+private:
+    _XDisplay *display_;
+};
