@@ -25,7 +25,8 @@ public:
         for (const Run &run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Iteration || median) {
-                results[run.run_name.function_name] = Result{run.GetAdjustedRealTime(), run.counters};
+                results[run.run_name.function_name] =
+                    Result{run.GetAdjustedRealTime(), run.counters};
             }
         }
     }
@@ -65,8 +66,8 @@ bool summariseDrawing(const std::map<std::string, Result> &results)
 {
     bool ok = true;
     std::printf("\nDrawing against a null GL (per frame: outline, then every live cell)\n");
-    std::printf("%-12s %6s %10s %10s %10s %8s %6s\n", "world", "live", "us", "GL calls",
-                "expected", "allocs", "calls");
+    std::printf("%-12s %6s %10s %10s %10s %8s %6s\n", "world", "live", "us", "GL calls", "expected",
+                "allocs", "calls");
     for (const BenchWorld &world : benchWorlds()) {
         const auto frame = results.find("draw/frame/" + world.name);
         if (frame == results.end()) {
