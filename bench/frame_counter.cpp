@@ -1,6 +1,9 @@
 // Preloaded into the program: wraps SDL_GL_SwapBuffers to stamp every
-// presented frame with the wall clock, and at exit writes the stamps, one
-// "seconds.nanoseconds" line per frame, to the file $CUBARIUM_FRAME_LOG.
+// presented frame with the wall clock, and glBegin to count the primitives
+// of each frame (6 for the box outline, then 6 per live cell). At exit it
+// writes one "seconds.nanoseconds primitives" line per frame to the file
+// $CUBARIUM_FRAME_LOG.
+#include <GL/gl.h>
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -10,20 +13,26 @@
 namespace {
 
 using SwapBuffers = void (*)();
+using Begin = void (*)(GLenum);
 
-// Room for half an hour at the program's 33 frames per second; the stamps
+struct Frame {
+    timespec presented;
+    long primitives;
+};
+
+// Room for half an hour at the program's 33 frames per second; the records
 // are kept in place so that counting adds no allocation to the frame.
 constexpr long capacity = 1L << 16;
-timespec stamps[capacity];
+Frame records[capacity];
 long frames = 0;
+long primitives = 0;
 
-SwapBuffers realSwap()
+template <typename Function> Function next(const char *name)
 {
-    static const auto real = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
-    return real;
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-__attribute__((destructor)) void writeStamps()
+__attribute__((destructor)) void writeRecords()
 {
     const char *path = std::getenv("CUBARIUM_FRAME_LOG");
     if (path == nullptr) {
@@ -35,19 +44,29 @@ __attribute__((destructor)) void writeStamps()
     }
     const long kept = frames < capacity ? frames : capacity;
     for (long f = 0; f < kept; ++f) {
-        std::fprintf(out, "%lld.%09ld\n", static_cast<long long>(stamps[f].tv_sec),
-                     stamps[f].tv_nsec);
+        std::fprintf(out, "%lld.%09ld %ld\n", static_cast<long long>(records[f].presented.tv_sec),
+                     records[f].presented.tv_nsec, records[f].primitives);
     }
     std::fclose(out);
 }
 
 } // namespace
 
+extern "C" void APIENTRY glBegin(GLenum mode)
+{
+    static const auto real = next<Begin>("glBegin");
+    real(mode);
+    ++primitives;
+}
+
 extern "C" void SDL_GL_SwapBuffers()
 {
-    realSwap()();
+    static const auto real = next<SwapBuffers>("SDL_GL_SwapBuffers");
+    real();
     if (frames < capacity) {
-        clock_gettime(CLOCK_REALTIME, &stamps[frames]);
+        clock_gettime(CLOCK_REALTIME, &records[frames].presented);
+        records[frames].primitives = primitives;
     }
     ++frames;
+    primitives = 0;
 }

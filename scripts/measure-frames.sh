@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Measures the real program on a virtual X server: frames per second (the
+# program caps them at 1000/30 = 33.3), CPU seconds per wall second and peak
+# memory, first while the world evolves and then paused (Space), once on all
+# cores and once pinned to two (taskset -c 0,1, the virtual X server with it).
+# The program is not changed: a preloaded shim stamps every buffer swap and
+# counts the primitives of each frame, which gives the live cells shown.
+#   measure-frames.sh [--profile]
+# --profile also samples the pinned run while it evolves (perf, cpu-clock)
+# and prints where the time goes: by thread, by shared object, and among the
+# program's own functions.
+# Environment: BUILD_DIR (default build), GROW_SECONDS (default 20: about 95
+# generations, the population grown), PHASE_SECONDS (default 10).
+set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+cd "$(dirname "$0")/.."
+
+build_dir=$(realpath -m "${BUILD_DIR:-build}")
+export BUILD_DIR=$build_dir
+grow_seconds=${GROW_SECONDS:-20}
+phase_seconds=${PHASE_SECONDS:-10}
+
+now() { date +%s.%N; }
+
+# utime + stime of every thread of the process, in seconds.
+cpu_seconds() {
+    local ticks
+    ticks=$(sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }')
+    awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.3f", t / hz }'
+}
+
+status_field() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
+
+# Frames presented in a span of wall time, the live cells they showed on
+# average (each frame draws 6 primitives for the outline and 6 per cell), and
+# how far the largest frame's primitive count lies above the smallest's.
+frames_between() {
+    awk -v a="$2" -v b="$3" '$1 >= a && $1 < b {
+            n++; cells += ($2 - 6) / 6
+            if (n == 1 || $2 < low) { low = $2 }
+            if (n == 1 || $2 > high) { high = $2 }
+        }
+        END { printf "%d %.0f %d", n, n ? cells / n : 0, high - low }' "$1"
+}
+
+# label phase "frames cells" wall-from wall-to cpu-from cpu-to peak-kB threads
+phase_line() {
+    awk -v label="$1" -v phase="$2" -v counts="$3" -v w0="$4" -v w1="$5" \
+        -v c0="$6" -v c1="$7" -v peak="$8" -v threads="$9" 'BEGIN {
+            split(counts, c, " ")
+            wall = w1 - w0
+            printf "%-14s %-8s %6d %7.2f %9.3f %10d %8d\n", label, phase, c[2], c[1] / wall,
+                (c1 - c0) / wall, peak, threads
+        }'
+}
+
+# One run, on the virtual X server this script was started on.
+measure_inner() {
+    local label=$1 report=$2 profile=$3
+    local log pid wid
+    log=$(mktemp)
+    CUBARIUM_FRAME_LOG=$log LD_PRELOAD="$build_dir/bench/libcubarium_frame_counter.so" \
+        "$build_dir/cubarium" &
+    pid=$!
+    if ! wid=$(timeout 20 xdotool search --sync --name '^Cubarium' | head -n 1) || [ -z "$wid" ]; then
+        echo "measure-frames.sh: the program's window did not appear" >&2
+        kill "$pid" 2>/dev/null || true
+        exit 1
+    fi
+    xdotool windowfocus --sync "$wid"
+    sleep "$grow_seconds"
+
+    local t0 c0 t1 c1 hwm1 t2 c2 hwm2 threads
+    t0=$(now)
+    c0=$(cpu_seconds "$pid")
+    if [ "$profile" = yes ]; then
+        perf record -q -e cpu-clock -p "$pid" -o "$report.perf" -- sleep "$phase_seconds" \
+            >/dev/null 2>&1
+    else
+        sleep "$phase_seconds"
+    fi
+    t1=$(now)
+    c1=$(cpu_seconds "$pid")
+    hwm1=$(status_field "$pid" VmHWM)
+    threads=$(status_field "$pid" Threads)
+
+    xdotool key space
+    # Leave the program a moment to take the key before the paused span starts.
+    sleep 0.5
+    local p0 pc0
+    p0=$(now)
+    pc0=$(cpu_seconds "$pid")
+    sleep "$phase_seconds"
+    t2=$(now)
+    c2=$(cpu_seconds "$pid")
+    hwm2=$(status_field "$pid" VmHWM)
+
+    # Escape ends the program, which writes the frame log on its way out.
+    xdotool key Escape
+    if ! timeout 10 tail --pid="$pid" -f /dev/null; then
+        echo "measure-frames.sh: the program did not take the keys sent to it" >&2
+        kill "$pid" 2>/dev/null || true
+        exit 1
+    fi
+    wait "$pid" || true
+    if [ ! -s "$log" ]; then
+        echo "measure-frames.sh: the frame counter wrote no frames" >&2
+        exit 1
+    fi
+
+    local paused_counts
+    paused_counts=$(frames_between "$log" "$p0" "$t2")
+    if [ "${paused_counts##* }" != 0 ]; then
+        echo "measure-frames.sh: the world kept changing after Space: the pause was not taken" >&2
+        exit 1
+    fi
+    {
+        phase_line "$label" running "$(frames_between "$log" "$t0" "$t1")" "$t0" "$t1" "$c0" \
+            "$c1" "$hwm1" "$threads"
+        phase_line "$label" paused "$paused_counts" "$p0" "$t2" "$pc0" \
+            "$c2" "$hwm2" "$threads"
+    } >"$report"
+    rm -f "$log"
+}
+
+if [ "${1:-}" = --inner ]; then
+    shift
+    measure_inner "$@"
+    exit 0
+fi
+
+profile=no
+if [ "${1:-}" = --profile ]; then
+    profile=yes
+fi
+for need in "$build_dir/cubarium" "$build_dir/bench/libcubarium_frame_counter.so"; do
+    if [ ! -e "$need" ]; then
+        echo "measure-frames.sh: $need is missing: build first (cmake --build $build_dir)" >&2
+        exit 1
+    fi
+done
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+echo "Measuring: ${grow_seconds} s to grow, then ${phase_seconds} s running and ${phase_seconds} s paused, per run" >&2
+scripts/with-xvfb.sh "$self" --inner "all ($(nproc))" "$out/all" no
+taskset -c 0,1 scripts/with-xvfb.sh "$self" --inner "pinned (0,1)" "$out/pinned" "$profile"
+
+printf "%-14s %-8s %6s %7s %9s %10s %8s\n" cores phase live fps cpu-s/s peak-kB threads
+cat "$out/all" "$out/pinned"
+
+if [ "$profile" = yes ]; then
+    samples() {
+        perf report -i "$out/pinned.perf" --stdio --no-children --percentage absolute "$@" \
+            2>/dev/null | grep -v '^#' | grep -v '^$' | head -n 12
+    }
+    echo
+    echo "Pinned to two cores, evolving: share of all samples, by thread"
+    samples --sort comm
+    echo
+    echo "by shared object ([JIT] is the GL driver's generated code)"
+    samples --sort dso
+    echo
+    echo "the program's own functions"
+    samples --dsos cubarium --sort symbol
+fi
