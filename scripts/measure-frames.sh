@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the real program on a virtual X server: frames per second (the
-# program caps them at 1000/30 = 33.3), CPU seconds per wall second and peak
-# memory, first while the world evolves and then paused (Space), once on all
+# program caps them at 1000/30 = 33.3), CPU seconds per wall second (its own,
+# all threads, and the X server's) and peak memory, first while the world evolves and then paused (Space), once on all
 # cores and once pinned to two (taskset -c 0,1, the virtual X server with it).
 # The program is not changed: a preloaded shim stamps every buffer swap and
 # counts the primitives of each frame, which gives the live cells shown.
@@ -43,14 +43,15 @@ frames_between() {
         END { printf "%d %.0f %d", n, n ? cells / n : 0, high - low }' "$1"
 }
 
-# label phase "frames cells" wall-from wall-to cpu-from cpu-to peak-kB threads
+# label phase "frames cells" wall-from wall-to cpu-from cpu-to x-cpu-from x-cpu-to
+# peak-kB threads
 phase_line() {
     awk -v label="$1" -v phase="$2" -v counts="$3" -v w0="$4" -v w1="$5" \
-        -v c0="$6" -v c1="$7" -v peak="$8" -v threads="$9" 'BEGIN {
+        -v c0="$6" -v c1="$7" -v x0="$8" -v x1="$9" -v peak="${10}" -v threads="${11}" 'BEGIN {
             split(counts, c, " ")
             wall = w1 - w0
-            printf "%-14s %-8s %6d %7.2f %9.3f %10d %8d\n", label, phase, c[2], c[1] / wall,
-                (c1 - c0) / wall, peak, threads
+            printf "%-14s %-8s %6d %7.2f %9.3f %9.3f %10d %8d\n", label, phase, c[2],
+                c[1] / wall, (c1 - c0) / wall, (x1 - x0) / wall, peak, threads
         }'
 }
 
@@ -70,9 +71,14 @@ measure_inner() {
     xdotool windowfocus --sync "$wid"
     sleep "$grow_seconds"
 
-    local t0 c0 t1 c1 hwm1 t2 c2 hwm2 threads
+    # The X server is a sibling of this script: with-xvfb.sh started both.
+    local xpid
+    xpid=$(pgrep -P "$PPID" -x Xvfb)
+
+    local t0 c0 x0 t1 c1 x1 hwm1 t2 c2 x2 hwm2 threads
     t0=$(now)
     c0=$(cpu_seconds "$pid")
+    x0=$(cpu_seconds "$xpid")
     if [ "$profile" = yes ]; then
         perf record -q -e cpu-clock -p "$pid" -o "$report.perf" -- sleep "$phase_seconds" \
             >/dev/null 2>&1
@@ -81,18 +87,21 @@ measure_inner() {
     fi
     t1=$(now)
     c1=$(cpu_seconds "$pid")
+    x1=$(cpu_seconds "$xpid")
     hwm1=$(status_field "$pid" VmHWM)
     threads=$(status_field "$pid" Threads)
 
     xdotool key space
     # Leave the program a moment to take the key before the paused span starts.
     sleep 0.5
-    local p0 pc0
+    local p0 pc0 px0
     p0=$(now)
     pc0=$(cpu_seconds "$pid")
+    px0=$(cpu_seconds "$xpid")
     sleep "$phase_seconds"
     t2=$(now)
     c2=$(cpu_seconds "$pid")
+    x2=$(cpu_seconds "$xpid")
     hwm2=$(status_field "$pid" VmHWM)
 
     # Escape ends the program, which writes the frame log on its way out.
@@ -116,9 +125,9 @@ measure_inner() {
     fi
     {
         phase_line "$label" running "$(frames_between "$log" "$t0" "$t1")" "$t0" "$t1" "$c0" \
-            "$c1" "$hwm1" "$threads"
-        phase_line "$label" paused "$paused_counts" "$p0" "$t2" "$pc0" \
-            "$c2" "$hwm2" "$threads"
+            "$c1" "$x0" "$x1" "$hwm1" "$threads"
+        phase_line "$label" paused "$paused_counts" "$p0" "$t2" "$pc0" "$c2" "$px0" "$x2" \
+            "$hwm2" "$threads"
     } >"$report"
     rm -f "$log"
 }
@@ -146,7 +155,8 @@ echo "Measuring: ${grow_seconds} s to grow, then ${phase_seconds} s running and 
 scripts/with-xvfb.sh "$self" --inner "all ($(nproc))" "$out/all" no
 taskset -c 0,1 scripts/with-xvfb.sh "$self" --inner "pinned (0,1)" "$out/pinned" "$profile"
 
-printf "%-14s %-8s %6s %7s %9s %10s %8s\n" cores phase live fps cpu-s/s peak-kB threads
+printf "%-14s %-8s %6s %7s %9s %9s %10s %8s\n" cores phase live fps cpu-s/s X-cpu-s/s peak-kB \
+    threads
 cat "$out/all" "$out/pinned"
 
 if [ "$profile" = yes ]; then
