@@ -31,27 +31,35 @@ cpu_seconds() {
 
 status_field() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
 
-# Frames presented in a span of wall time, the live cells they showed on
-# average (each frame draws 6 primitives for the outline and 6 per cell), and
-# how far the largest frame's primitive count lies above the smallest's.
+# Over the frames presented in a span of wall time: their number, the live
+# cells they showed on average (each frame draws 6 primitives for the outline
+# and 6 per cell), how far the largest primitive count lies above the
+# smallest, and the mean seconds per frame spent in the buffer swap and asleep.
 frames_between() {
     awk -v a="$2" -v b="$3" '$1 >= a && $1 < b {
-            n++; cells += ($2 - 6) / 6
+            n++; cells += ($2 - 6) / 6; swap += $3; sleep += $4
             if (n == 1 || $2 < low) { low = $2 }
             if (n == 1 || $2 > high) { high = $2 }
         }
-        END { printf "%d %.0f %d", n, n ? cells / n : 0, high - low }' "$1"
+        END {
+            if (n == 0) { n = 1 }
+            printf "%d %.0f %d %.6f %.6f", n, cells / n, high - low, swap / n, sleep / n
+        }' "$1"
 }
 
-# label phase "frames cells" wall-from wall-to cpu-from cpu-to x-cpu-from x-cpu-to
+# label phase "frames-figures" wall-from wall-to cpu-from cpu-to x-cpu-from x-cpu-to
 # peak-kB threads
 phase_line() {
     awk -v label="$1" -v phase="$2" -v counts="$3" -v w0="$4" -v w1="$5" \
         -v c0="$6" -v c1="$7" -v x0="$8" -v x1="$9" -v peak="${10}" -v threads="${11}" 'BEGIN {
             split(counts, c, " ")
             wall = w1 - w0
-            printf "%-14s %-8s %6d %7.2f %9.3f %9.3f %10d %8d\n", label, phase, c[2],
-                c[1] / wall, (c1 - c0) / wall, (x1 - x0) / wall, peak, threads
+            frame = wall / c[1] * 1000
+            swap = c[4] * 1000
+            sleep = c[5] * 1000
+            printf "%-14s %-8s %5d %6.2f %6.1f %6.1f %6.1f %6.1f %7.3f %7.3f %8d %4d\n",
+                label, phase, c[2], c[1] / wall, frame, frame - swap - sleep, swap, sleep,
+                (c1 - c0) / wall, (x1 - x0) / wall, peak, threads
         }'
 }
 
@@ -119,7 +127,7 @@ measure_inner() {
 
     local paused_counts
     paused_counts=$(frames_between "$log" "$p0" "$t2")
-    if [ "${paused_counts##* }" != 0 ]; then
+    if [ "$(echo "$paused_counts" | cut -d' ' -f3)" != 0 ]; then
         echo "measure-frames.sh: the world kept changing after Space: the pause was not taken" >&2
         exit 1
     fi
@@ -155,10 +163,18 @@ echo "Measuring: ${grow_seconds} s to grow, then ${phase_seconds} s running and 
 scripts/with-xvfb.sh "$self" --inner "all ($(nproc))" "$out/all" no
 taskset -c 0,1 scripts/with-xvfb.sh "$self" --inner "pinned (0,1)" "$out/pinned" "$profile"
 
-printf "%-14s %-8s %6s %7s %9s %9s %10s %8s\n" cores phase live fps cpu-s/s X-cpu-s/s peak-kB \
-    threads
+printf "%-14s %-8s %5s %6s %6s %6s %6s %6s %7s %7s %8s %4s\n" cores phase live fps frame work \
+    swap sleep cpu X-cpu peak-kB thr
 cat "$out/all" "$out/pinned"
+cat <<'EOF'
 
+live: cells shown per frame, on average. frame: milliseconds per frame, split
+into work (events, the generation step and handing the frame to GL), swap
+(the buffer swap, which waits for the GL driver to finish the frame) and
+sleep (the rest of the 30 ms floor). cpu: CPU seconds per wall second of the
+program, all its threads; X-cpu: the same for the X server. peak-kB: VmHWM.
+thr: the program's threads.
+EOF
 if [ "$profile" = yes ]; then
     samples() {
         perf report -i "$out/pinned.perf" --stdio --no-children --percentage absolute "$@" \
