@@ -81,7 +81,7 @@ measure_inner() {
 
     # The X server is a sibling of this script: with-xvfb.sh started both.
     local xpid
-    xpid=$(pgrep -P "$PPID" -x Xvfb)
+    xpid=$(awk -v p="$PPID" '$2 == "(Xvfb)" && $4 == p { print $1 }' /proc/[0-9]*/stat 2>/dev/null)
 
     local t0 c0 x0 t1 c1 x1 hwm1 t2 c2 x2 hwm2 threads
     t0=$(now)
@@ -149,6 +149,10 @@ fi
 profile=no
 if [ "${1:-}" = --profile ]; then
     profile=yes
+    if ! command -v perf >/dev/null; then
+        echo "measure-frames.sh: --profile needs perf (Debian: linux-perf)" >&2
+        exit 1
+    fi
 fi
 for need in "$build_dir/cubarium" "$build_dir/bench/libcubarium_frame_counter.so"; do
     if [ ! -e "$need" ]; then
