@@ -10,7 +10,8 @@
 # and prints where the time goes: by thread, by shared object, and among the
 # program's own functions.
 # Environment: BUILD_DIR (default build), GROW_SECONDS (default 20: about 95
-# generations, the population grown), PHASE_SECONDS (default 10).
+# generations, the population grown), PHASE_SECONDS (default 10), PINNED_CPUS
+# (default 0,1: pick two idle ones if something else keeps those busy).
 set -euo pipefail
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
@@ -19,6 +20,7 @@ build_dir=$(realpath -m "${BUILD_DIR:-build}")
 export BUILD_DIR=$build_dir
 grow_seconds=${GROW_SECONDS:-20}
 phase_seconds=${PHASE_SECONDS:-10}
+pinned_cpus=${PINNED_CPUS:-0,1}
 
 now() { date +%s.%N; }
 
@@ -165,7 +167,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 echo "Measuring: ${grow_seconds} s to grow, then ${phase_seconds} s running and ${phase_seconds} s paused, per run" >&2
 scripts/with-xvfb.sh "$self" --inner "all ($(nproc))" "$out/all" no
-taskset -c 0,1 scripts/with-xvfb.sh "$self" --inner "pinned (0,1)" "$out/pinned" "$profile"
+taskset -c "$pinned_cpus" scripts/with-xvfb.sh "$self" --inner "pinned ($pinned_cpus)" "$out/pinned" \
+    "$profile"
 
 printf "%-14s %-8s %5s %6s %6s %6s %6s %6s %7s %7s %8s %4s\n" cores phase live fps frame work \
     swap sleep cpu X-cpu peak-kB thr
