@@ -65,6 +65,32 @@ phase_line() {
         }'
 }
 
+# The X server is a sibling of this script: with-xvfb.sh started both.
+# Processes come and go while /proc is read, so a vanished one is skipped.
+x_server_pid() {
+    local stat line rest
+    for stat in /proc/[0-9]*/stat; do
+        read -r line 2>/dev/null <"$stat" || continue
+        rest=${line#*) }
+        rest=${rest#* }
+        if [[ $line == *"(Xvfb) "* ]] && [ "${rest%% *}" = "$PPID" ]; then
+            echo "${line%% *}"
+            return
+        fi
+    done
+    echo "measure-frames.sh: cannot find the virtual X server" >&2
+    return 1
+}
+
+# Ends the program when a run goes wrong; if the X server is gone too, the
+# program can no longer take a polite signal.
+end_program() {
+    kill -0 "$1" 2>/dev/null || return 0
+    kill "$1" 2>/dev/null || true
+    sleep 2
+    kill -KILL "$1" 2>/dev/null || true
+}
+
 # One run, on the virtual X server this script was started on.
 measure_inner() {
     local label=$1 report=$2 profile=$3
@@ -73,17 +99,17 @@ measure_inner() {
     CUBARIUM_FRAME_LOG=$log LD_PRELOAD="$build_dir/bench/libcubarium_frame_counter.so" \
         "$build_dir/cubarium" &
     pid=$!
+    program_pid=$pid
+    trap 'end_program "$program_pid"' EXIT
     if ! wid=$(timeout 20 xdotool search --sync --name '^Cubarium' | head -n 1) || [ -z "$wid" ]; then
         echo "measure-frames.sh: the program's window did not appear" >&2
-        kill "$pid" 2>/dev/null || true
         exit 1
     fi
     xdotool windowfocus --sync "$wid"
     sleep "$grow_seconds"
 
-    # The X server is a sibling of this script: with-xvfb.sh started both.
     local xpid
-    xpid=$(awk -v p="$PPID" '$2 == "(Xvfb)" && $4 == p { print $1 }' /proc/[0-9]*/stat 2>/dev/null)
+    xpid=$(x_server_pid)
 
     local t0 c0 x0 t1 c1 x1 hwm1 t2 c2 x2 hwm2 threads
     t0=$(now)
@@ -118,7 +144,6 @@ measure_inner() {
     xdotool key Escape
     if ! timeout 10 tail --pid="$pid" -f /dev/null; then
         echo "measure-frames.sh: the program did not take the keys sent to it" >&2
-        kill "$pid" 2>/dev/null || true
         exit 1
     fi
     wait "$pid" || true
@@ -182,6 +207,10 @@ sleep (the rest of the 30 ms floor). cpu: CPU seconds per wall second of the
 program, all its threads; X-cpu: the same for the X server. peak-kB: VmHWM.
 thr: the program's threads.
 EOF
+# The world is seeded from the clock, and now and then a seed dies out.
+awk '$3 == "running" && $4 < 1000 { dead = 1 }
+    END { if (dead) { print "\nNote: a run showed under 1000 live cells (its world died out or had not grown): run again." } }' \
+    "$out/all" "$out/pinned"
 if [ "$profile" = yes ]; then
     samples() {
         perf report -i "$out/pinned.perf" --stdio --no-children --percentage absolute "$@" \
