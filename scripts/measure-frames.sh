@@ -224,5 +224,5 @@ if [ "$profile" = yes ]; then
     samples --sort dso
     echo
     echo "the program's own functions"
-    samples --dsos cubarium --sort symbol
+    samples --dsos cubarium -F overhead,sym
 fi
