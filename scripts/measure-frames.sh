@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the real program on a virtual X server: frames per second (the
 # program caps them at 1000/30 = 33.3), CPU seconds per wall second (its own,
-# all threads, and the X server's) and peak memory, first while the world evolves and then paused (Space), once on all
-# cores and once pinned to two (taskset -c 0,1, the virtual X server with it).
+# all threads, and the X server's) and peak memory, first while the world
+# evolves and then paused (Space), once on all cores and once pinned to two
+# (taskset -c 0,1, the virtual X server with it).
 # The program is not changed: a preloaded shim stamps every buffer swap and
 # counts the primitives of each frame, which gives the live cells shown.
 #   measure-frames.sh [--profile]
@@ -100,7 +101,8 @@ measure_inner() {
         "$build_dir/cubarium" &
     pid=$!
     program_pid=$pid
-    trap 'end_program "$program_pid"' EXIT
+    program_log=$log
+    trap 'end_program "$program_pid"; rm -f "$program_log"' EXIT
     if ! wid=$(timeout 20 xdotool search --sync --name '^Cubarium' | head -n 1) || [ -z "$wid" ]; then
         echo "measure-frames.sh: the program's window did not appear" >&2
         exit 1
@@ -164,7 +166,6 @@ measure_inner() {
         phase_line "$label" paused "$paused_counts" "$p0" "$t2" "$pc0" "$c2" "$px0" "$x2" \
             "$hwm2" "$threads"
     } >"$report"
-    rm -f "$log"
 }
 
 if [ "${1:-}" = --inner ]; then
