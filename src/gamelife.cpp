@@ -150,54 +150,72 @@ void GameOfLife::fillWithCubes() const
 }
 
 // The 3 x 3 x 3 count is a box sum, and a box sum separates into three
-// running sums of three, one along each axis: about 3 additions per cell
-// instead of 27 bounds-checked reads. A ring of dead padding cells stands for
-// the outside of the box, so no pass tests a bound. Counts never exceed 27,
-// so bytes hold them and the passes vectorise.
+// running sums of three, one along each axis: 3 additions per cell instead of
+// 27 bounds-checked reads. A ring of dead padding cells stands for the
+// outside of the box, so no pass tests a bound, and each pass runs over the
+// whole padded block as one flat array, with the neighbours along an axis at
+// a fixed stride: long straight loops that vectorise. Counts never exceed 27,
+// so bytes hold them, and the rule bounds are clamped into that range so the
+// tests stay byte compares.
 void GameOfLife::simuleNext()
 {
     constexpr int n = worldSize;
     constexpr int padded = worldSize + 2;
+    constexpr int alongJ = padded;
+    constexpr int alongI = padded * padded;
+    constexpr int cells = padded * padded * padded;
+    constexpr int maxCount = 27;
 
-    unsigned char live[padded][padded][padded] = {};
+    unsigned char live[cells] = {};
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
+            unsigned char *row = live + (i + 1) * alongI + (j + 1) * alongJ + 1;
             for (int k = 0; k < n; ++k) {
-                live[i + 1][j + 1][k + 1] = world[i][j][k] != 0;
+                row[k] = world[i][j][k] != 0;
             }
         }
     }
 
-    unsigned char alongK[padded][padded][n];
-    for (int i = 0; i < padded; ++i) {
-        for (int j = 0; j < padded; ++j) {
-            for (int k = 0; k < n; ++k) {
-                alongK[i][j][k] = live[i][j][k] + live[i][j][k + 1] + live[i][j][k + 2];
-            }
-        }
+    // Each pass leaves its first and last cells unwritten, and the next pass
+    // reads one stride less at either end, so only written cells are read.
+    unsigned char sumK[cells];
+    for (int x = 1; x < cells - 1; ++x) {
+        sumK[x] = live[x - 1] + live[x] + live[x + 1];
+    }
+    unsigned char sumJK[cells];
+    for (int x = alongJ + 1; x < cells - alongJ - 1; ++x) {
+        sumJK[x] = sumK[x - alongJ] + sumK[x] + sumK[x + alongJ];
     }
 
-    unsigned char alongJK[padded][n][n];
-    for (int i = 0; i < padded; ++i) {
-        for (int j = 0; j < n; ++j) {
-            for (int k = 0; k < n; ++k) {
-                alongJK[i][j][k] = alongK[i][j][k] + alongK[i][j + 1][k] + alongK[i][j + 2][k];
-            }
+    struct Range {
+        unsigned char low, high;
+    };
+    // An empty range becomes low 1, high 0, which no count satisfies.
+    const auto clamped = [](int low, int high) {
+        if (low > high || high < 0 || low > maxCount) {
+            return Range{1, 0};
         }
+        return Range{static_cast<unsigned char>(low < 0 ? 0 : low),
+                     static_cast<unsigned char>(high > maxCount ? maxCount : high)};
+    };
+    const Range born = clamped(borningMin, borningMax);
+    const Range kept = clamped(survivingMin, survivingMax);
+    constexpr int firstInner = alongI + alongJ + 1;
+    constexpr int lastInner = n * alongI + n * alongJ + n;
+    unsigned char next[cells];
+    for (int x = firstInner; x <= lastInner; ++x) {
+        const unsigned char nbc = sumJK[x - alongI] + sumJK[x] + sumJK[x + alongI];
+        const bool isBorn = born.low <= nbc && nbc <= born.high;
+        const bool isKept = kept.low <= nbc && nbc <= kept.high;
+        next[x] = isBorn | (isKept & live[x]);
     }
 
-    const int bornLow = borningMin;
-    const int bornHigh = borningMax;
-    const int keptLow = survivingMin;
-    const int keptHigh = survivingMax;
     int worldbis[n][n][n];
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
+            const unsigned char *row = next + (i + 1) * alongI + (j + 1) * alongJ + 1;
             for (int k = 0; k < n; ++k) {
-                const int nbc = alongJK[i][j][k] + alongJK[i + 1][j][k] + alongJK[i + 2][j][k];
-                const bool born = bornLow <= nbc && nbc <= bornHigh;
-                const bool kept = keptLow <= nbc && nbc <= keptHigh;
-                worldbis[i][j][k] = born || (kept && live[i + 1][j + 1][k + 1]);
+                worldbis[i][j][k] = row[k];
             }
         }
     }
