@@ -118,14 +118,3 @@ std::string ChildProcess::standardError() const
 {
     return readAll(stderrFd_);
 }
-
-std::string describeStatus(int status)
-{
-    if (WIFEXITED(status)) {
-        return "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return "killed by signal " + std::to_string(WTERMSIG(status));
-    }
-    return "wait status " + std::to_string(status);
-}

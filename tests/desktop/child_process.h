@@ -40,6 +40,3 @@ private:
     int stderrFd_ = -1;
     std::optional<int> status_;
 };
-
-// A readable account of a wait status, for failure messages.
-std::string describeStatus(int status);

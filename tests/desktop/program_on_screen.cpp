@@ -1,5 +1,7 @@
 #include "program_on_screen.h"
 
+#include "exit_status.h"
+
 #include <X11/keysym.h>
 #include <algorithm>
 #include <functional>
@@ -127,5 +129,5 @@ std::optional<Picture> ProgramOnScreen::holdStillOnFreshWorld()
 std::string exitOutcome(ChildProcess &process, milliseconds limit)
 {
     const auto status = process.waitFor(limit);
-    return status ? describeStatus(*status) : "still running";
+    return status ? describeExit(*status) : "still running";
 }

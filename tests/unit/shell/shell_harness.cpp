@@ -1,6 +1,7 @@
 #include "shell_harness.h"
 
 #include "call_log.h"
+#include "exit_status.h"
 #include "recording_objects.h"
 
 #include <cerrno>
@@ -46,17 +47,6 @@ std::vector<std::string> splitLines(const std::string &text)
         lines.push_back(text.substr(start, end - start));
     }
     return lines;
-}
-
-std::string describe(int status)
-{
-    if (WIFEXITED(status)) {
-        return "exit " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return "signal " + std::to_string(WTERMSIG(status));
-    }
-    return "status " + std::to_string(status);
 }
 
 [[noreturn]] void runChild(const ShellScript &script, int logFd, std::FILE *out, std::FILE *err)
@@ -169,7 +159,7 @@ ShellRun runShell(const ShellScript &script)
     close(log[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    run.ending = describe(status);
+    run.ending = describeExit(status);
     run.out = contentsOf(out);
     run.err = contentsOf(err);
     return run;
@@ -177,7 +167,7 @@ ShellRun runShell(const ShellScript &script)
 
 std::string scriptEnded()
 {
-    return "exit " + std::to_string(scriptEndedStatus);
+    return "exit status " + std::to_string(scriptEndedStatus);
 }
 
 std::vector<std::string> startUpOf(const ShellRun &run)

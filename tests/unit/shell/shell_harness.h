@@ -38,7 +38,7 @@ private:
 };
 
 struct ShellRun {
-    std::string ending; // "exit N" or "signal N"
+    std::string ending; // "exit status N" or "killed by signal N"
     std::vector<std::string> calls;
     std::string out;
     std::string err;

@@ -389,7 +389,7 @@ TEST_P(Exit, EndsWithStatusZeroAfterShuttingDownInOrder)
                                       .pass(30)
                                       .pass(30));
 
-    EXPECT_EQ(run.ending, "exit 0") << run.err;
+    EXPECT_EQ(run.ending, "exit status 0") << run.err;
     const std::vector<Pass> p = passesOf(run);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(outcomeOf(p[0]), "drawn");
@@ -423,7 +423,7 @@ TEST_P(StartUpFailure, PrintsOneLineAndEndsWithStatusOne)
 
     const ShellRun run = runShell(c.script);
 
-    EXPECT_EQ(run.ending, "exit 1");
+    EXPECT_EQ(run.ending, "exit status 1");
     EXPECT_EQ(run.calls, c.calls);
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty());
