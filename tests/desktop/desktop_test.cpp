@@ -140,24 +140,28 @@ TEST_F(Desktop, WheelZoomsInAndOut)
 {
     const auto start = program().holdStillOnFreshWorld();
     ASSERT_TRUE(start);
-    x().click(wheelUp);
-    const auto nearer = program().nextStillPicture(*start);
-    ASSERT_TRUE(nearer);
-    x().click(wheelDown);
-    x().click(wheelDown);
-    const auto farther = program().nextStillPicture(*nearer);
-    ASSERT_TRUE(farther);
-
     const auto startBox = start->boundsOf(outlineGrey);
-    const auto nearerBox = nearer->boundsOf(outlineGrey);
-    const auto fartherBox = farther->boundsOf(outlineGrey);
-    ASSERT_TRUE(startBox && nearerBox && fartherBox);
+    ASSERT_TRUE(startBox);
+
     // One notch takes the eye from 5 to 4 units: the box looks a good
     // fifth larger; two back, at 6 units, it looks smaller than at first.
-    EXPECT_GT(nearerBox->width(), startBox->width() * 11 / 10);
-    EXPECT_GT(nearerBox->height(), startBox->height() * 11 / 10);
-    EXPECT_LT(fartherBox->width(), startBox->width() * 19 / 20);
-    EXPECT_LT(fartherBox->height(), startBox->height() * 19 / 20);
+    x().click(wheelUp);
+    EXPECT_TRUE(program().waitForOutlineBox(
+        [&](const Box &box) {
+            return box.width() > startBox->width() * 11 / 10 &&
+                   box.height() > startBox->height() * 11 / 10;
+        },
+        changeLimit))
+        << "wheel up did not enlarge the box";
+    x().click(wheelDown);
+    x().click(wheelDown);
+    EXPECT_TRUE(program().waitForOutlineBox(
+        [&](const Box &box) {
+            return box.width() < startBox->width() * 19 / 20 &&
+                   box.height() < startBox->height() * 19 / 20;
+        },
+        changeLimit))
+        << "two notches down did not shrink the box below its first size";
 }
 
 TEST_F(Desktop, SpaceResumesTheEvolution)

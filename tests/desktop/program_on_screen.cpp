@@ -101,6 +101,16 @@ bool ProgramOnScreen::waitForPicture(const Picture &wanted, milliseconds limit)
 }
 
 std::optional<Picture>
+ProgramOnScreen::waitForOutlineBox(const std::function<bool(const Box &)> &wanted,
+                                   milliseconds limit)
+{
+    return firstPicture(limit, [&wanted](const Picture &now) {
+        const auto box = now.boundsOf(outlineGrey);
+        return box && wanted(*box);
+    });
+}
+
+std::optional<Picture>
 ProgramOnScreen::firstPicture(milliseconds limit,
                               const std::function<bool(const Picture &)> &wanted)
 {

@@ -47,6 +47,12 @@ public:
     std::optional<Picture> waitForChange(const Picture &from, std::chrono::milliseconds limit);
     // Whether the picture becomes exactly `wanted` in time.
     bool waitForPicture(const Picture &wanted, std::chrono::milliseconds limit);
+    // The first picture whose outline spans a box on screen that is wanted.
+    // Only the outline is judged: on a loaded machine the software renderer
+    // may draw the cubes of one and the same frame a little differently
+    // from one draw to the next, so a zoomed picture may never hold still.
+    std::optional<Picture> waitForOutlineBox(const std::function<bool(const Box &)> &wanted,
+                                             std::chrono::milliseconds limit);
 
     // Pauses, reseeds and presses the left button without moving, so that
     // nothing moves on a freshly seeded, light world. The result is that
