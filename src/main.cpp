@@ -4,8 +4,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 double angleZ = 0.0;
 int screenWidth = 1024;
@@ -29,6 +32,31 @@ constexpr double farPlane = 1000.0;
 {
     std::fprintf(stderr, "cubarium: %s: %s\n", what, SDL_GetError());
     std::exit(1);
+}
+
+// These drivers "open" a window that no screen shows: the program would
+// render forever for nobody.
+bool showsNothing(const char *driver)
+{
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+[[noreturn]] void failForWantOfDisplay(const char *driver)
+{
+    std::fprintf(stderr,
+                 "cubarium: cannot open the OpenGL window: there is no display to show it on "
+                 "(SDL's video driver is \"%s\")\n",
+                 driver);
+    std::exit(1);
+}
+
+// Xlib's own handler calls exit, whose handlers would shut SDL down over the
+// dead connection, and SDL 1.2 cannot survive that: it hangs or crashes.
+// Nothing is left to save, so leave at once without them.
+[[noreturn]] int onDisplayLost(Display *)
+{
+    std::fputs("cubarium: lost the connection to the display\n", stderr);
+    _exit(1);
 }
 
 void setUpGl()
@@ -115,9 +143,17 @@ int main(int, char *[])
         fail("cannot initialise SDL video");
     }
     std::atexit(stop);
+    char driver[32] = "";
+    if (SDL_VideoDriverName(driver, sizeof driver) != nullptr && showsNothing(driver)) {
+        failForWantOfDisplay(driver);
+    }
     SDL_WM_SetCaption(caption, nullptr);
     if (SDL_SetVideoMode(screenWidth, screenHeight, bitsPerPixel, SDL_OPENGL) == nullptr) {
         fail("cannot open the OpenGL window");
+    }
+    // Set once the window is open, so that SDL's own set-up cannot replace it.
+    if (std::strcmp(driver, "x11") == 0) {
+        XSetIOErrorHandler(onDisplayLost);
     }
     setUpGl();
     camera = new TrackBallCamera;

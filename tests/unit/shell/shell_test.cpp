@@ -146,8 +146,10 @@ TEST(ShellStartUp, SetsUpInOrderAndReadsNoEventBeforeTheFirstPass)
                                             .pass(10));
 
     const Calls startUp = {"SDL_Init(SDL_INIT_VIDEO)",
+                           "SDL_VideoDriverName()",
                            "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
                            "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)",
+                           "XSetIOErrorHandler(handler)",
                            "glMatrixMode(GL_PROJECTION)",
                            "glLoadIdentity()",
                            call("gluPerspective", 35.0, 1024.0 / 768.0, 1.0, 1000.0),
@@ -442,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "no video device here"},
                     FailureCase{"NoWindow",
                                 ShellScript().failWindow("no GL visual found").startAt(1000),
-                                {"SDL_Init(SDL_INIT_VIDEO)",
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()",
                                  "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
                                  "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)", "SDL_GetError()",
                                  "SDL_Quit()"},
