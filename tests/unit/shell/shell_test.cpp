@@ -449,7 +449,85 @@ INSTANTIATE_TEST_SUITE_P(
                                  "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)", "SDL_GetError()",
                                  "SDL_Quit()"},
                                 "window",
-                                "no GL visual found"}),
+                                "no GL visual found"},
+                    FailureCase{"OffscreenDriverShowsNothing",
+                                ShellScript().videoDriver("offscreen").startAt(1000),
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()", "SDL_Quit()"},
+                                "no display",
+                                "\"offscreen\""},
+                    FailureCase{"DummyDriverShowsNothing",
+                                ShellScript().videoDriver("dummy").startAt(1000),
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()", "SDL_Quit()"},
+                                "no display",
+                                "\"dummy\""}),
+    CaseName());
+
+struct DriverCase {
+    const char *name;
+    const char *driver;
+    bool watchesTheConnection;
+};
+
+class VideoDriver : public testing::TestWithParam<DriverCase>
+{
+};
+
+// Only the x11 driver talks to an X server whose connection can break; on
+// any other, Xlib may not even be loaded.
+TEST_P(VideoDriver, RunsAndWatchesTheXConnectionOnlyOnX11)
+{
+    const DriverCase &c = GetParam();
+
+    const ShellRun run = runToScriptEnd(ShellScript().videoDriver(c.driver).startAt(1000).pass(30));
+
+    const Calls startUp = startUpOf(run);
+    EXPECT_EQ(std::count(startUp.begin(), startUp.end(), "XSetIOErrorHandler(handler)"),
+              c.watchesTheConnection ? 1 : 0);
+    EXPECT_EQ(outcomesOf(run), std::vector<std::string>{"drawn"});
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellStartUp, VideoDriver,
+                         testing::Values(DriverCase{"XEleven", "x11", true},
+                                         DriverCase{"Wayland", "wayland", false},
+                                         DriverCase{"DirectRendering", "kmsdrm", false},
+                                         DriverCase{"TextMode", "caca", false}),
+                         CaseName());
+
+struct LostCase {
+    const char *name;
+    ShellScript script;
+};
+
+class DisplayLost : public testing::TestWithParam<LostCase>
+{
+};
+
+// The exit handlers would shut SDL down over the dead connection, which
+// SDL 1.2 does not survive: none of them may run.
+TEST_P(DisplayLost, EndsAtOnceWithStatusOneAndOneLine)
+{
+    const ShellRun run = runShell(GetParam().script);
+
+    EXPECT_EQ(run.ending, "exit status 1");
+    EXPECT_EQ(run.err, "cubarium: lost the connection to the display\n");
+    EXPECT_EQ(run.out, "");
+    for (const char *shutdown : {"~TrackBallCamera()", "~GameOfLife()", "SDL_Quit()"}) {
+        EXPECT_EQ(std::count(run.calls.begin(), run.calls.end(), shutdown), 0) << shutdown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, DisplayLost,
+    testing::Values(LostCase{"InTheFirstPoll", ShellScript().startAt(1000).loseDisplay().pass(30)},
+                    LostCase{"PausedWithTheButtonHeld", ShellScript()
+                                                            .startAt(1000)
+                                                            .queue(keyDown(SDLK_SPACE))
+                                                            .queue(buttonDown(SDL_BUTTON_LEFT))
+                                                            .pass(30)
+                                                            .loseDisplay()
+                                                            .pass(30)
+                                                            .pass(30)}),
     CaseName());
 
 } // namespace
