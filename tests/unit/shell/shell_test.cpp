@@ -419,6 +419,9 @@ class StartUpFailure : public testing::TestWithParam<FailureCase>
 {
 };
 
+// SDL is shut down before the line is written, since a text-mode driver
+// holds the terminal until then; once SDL is up, the exit handler shuts it
+// down once more, a call that then does nothing.
 TEST_P(StartUpFailure, PrintsOneLineAndEndsWithStatusOne)
 {
     const FailureCase &c = GetParam();
@@ -439,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
     ShellStartUp, StartUpFailure,
     testing::Values(FailureCase{"NoVideo",
                                 ShellScript().failInit("no video device here").startAt(1000),
-                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_GetError()"},
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_GetError()", "SDL_Quit()"},
                                 "video",
                                 "no video device here"},
                     FailureCase{"NoWindow",
@@ -447,17 +450,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()",
                                  "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
                                  "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)", "SDL_GetError()",
-                                 "SDL_Quit()"},
+                                 "SDL_Quit()", "SDL_Quit()"},
                                 "window",
                                 "no GL visual found"},
                     FailureCase{"OffscreenDriverShowsNothing",
                                 ShellScript().videoDriver("offscreen").startAt(1000),
-                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()", "SDL_Quit()"},
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()", "SDL_Quit()",
+                                 "SDL_Quit()"},
                                 "no display",
                                 "\"offscreen\""},
                     FailureCase{"DummyDriverShowsNothing",
                                 ShellScript().videoDriver("dummy").startAt(1000),
-                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()", "SDL_Quit()"},
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()", "SDL_Quit()",
+                                 "SDL_Quit()"},
                                 "no display",
                                 "\"dummy\""}),
     CaseName());
