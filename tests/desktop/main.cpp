@@ -17,10 +17,10 @@ bool sdlLibraryPresent()
         return true;
     }
     std::cerr << "The " << sdlUnderTest().implementation << " SDL 1.2 library " << library
-              << " is missing. scripts/fetch-classic-sdl.sh DIR unpacks classic SDL 1.2 from"
-                 " Debian's libsdl1.2debian into DIR (scripts/test.sh does so for build/);"
-                 " the CMake cache variable CUBARIUM_CLASSIC_SDL_DIR names the folder that"
-                 " holds libSDL-1.2.so.0.\n";
+              << " is missing. Unpack classic SDL 1.2 from Debian's libsdl1.2debian with"
+                 " scripts/fetch-classic-sdl.sh " CUBARIUM_CLASSIC_SDL_ROOT
+                 " (scripts/test.sh does), or set the CMake cache variable"
+                 " CUBARIUM_CLASSIC_SDL_DIR to a folder that holds libSDL-1.2.so.0.\n";
     return false;
 }
 
