@@ -7,6 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+bool isStopSignal(int signal)
+{
+    return signal == SIGSTOP || signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU;
+}
+
+} // namespace
+
 ProgramTrace::ProgramTrace(pid_t pid, int releaseFd)
     : pid_(pid), tracer_([this, releaseFd] { follow(releaseFd); })
 {}
@@ -46,9 +55,12 @@ void ProgramTrace::follow(int releaseFd)
         if (event == PTRACE_EVENT_EXIT) {
             judge(true);
             ptrace(PTRACE_CONT, pid_, nullptr, 0);
-        } else if (event == PTRACE_EVENT_STOP) {
-            // A stop signal: the child stays stopped as it would untraced.
+        } else if (event == PTRACE_EVENT_STOP && isStopSignal(WSTOPSIG(status))) {
+            // Stopped by a signal: it stays stopped as it would untraced,
+            // until SIGCONT.
             ptrace(PTRACE_LISTEN, pid_, nullptr, 0);
+        } else if (event != 0) {
+            ptrace(PTRACE_CONT, pid_, nullptr, 0);
         } else {
             ptrace(PTRACE_CONT, pid_, nullptr, WSTOPSIG(status));
         }
