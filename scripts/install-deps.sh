@@ -10,8 +10,11 @@ purpose=${1:-run}
 debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
     libgl1-mesa-dri)
 debian_headless=(xvfb imagemagick)
+# The last line: what classic SDL 1.2 needs to run, for the desktop tests,
+# which unpack it without installing it (scripts/fetch-classic-sdl.sh).
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
-    valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool)
+    valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool
+    libasound2 libcaca0 libpulse0 libx11-6 libxext6)
 
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)

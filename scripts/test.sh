@@ -2,7 +2,7 @@
 # Installs what is missing, builds Cubarium with its tests and benchmarks, and
 # runs every test: the unit tests once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the whole suite, the real-window tests on a
-# virtual X server among them.
+# virtual X server among them, on both SDL 1.2 implementations.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,10 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBARIUM_SANITI
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize -L unit --output-on-failure -j "$jobs"
 
+# The desktop tests also run the program on classic SDL 1.2, unpacked from
+# Debian's package; where that fails, those tests fail and say why.
+scripts/fetch-classic-sdl.sh build/classic-sdl ||
+    echo "test.sh: classic SDL 1.2 is missing: its desktop tests will fail" >&2
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_WERROR=ON -DCUBARIUM_SANITIZE=OFF \
     -DCUBARIUM_BUILD_TESTS=ON -DCUBARIUM_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j "$jobs"

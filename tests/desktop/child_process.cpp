@@ -1,14 +1,18 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -36,27 +40,63 @@ std::string readAll(int fd)
     return text;
 }
 
-// Runs in the forked child: only calls that are safe between fork and exec.
-[[noreturn]] void execChild(const std::vector<std::string> &command,
-                            const ChildProcess::EnvironmentChanges &environment, int out, int err)
+bool runsTheProgram(const std::vector<std::string> &command)
+{
+    return std::find(command.begin(), command.end(), CUBARIUM_EXECUTABLE) != command.end();
+}
+
+// The child's whole environment, built before fork: the tests run threads,
+// and a forked child may only make calls that are safe after fork.
+std::vector<std::string> childEnvironment(const ChildProcess::EnvironmentChanges &changes)
+{
+    std::map<std::string, std::string> entries;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const auto equals = text.find('=');
+        if (equals != std::string::npos) {
+            entries[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    for (const auto &[name, value] : changes) {
+        if (value) {
+            entries[name] = *value;
+        } else {
+            entries.erase(name);
+        }
+    }
+    std::vector<std::string> result;
+    for (const auto &[name, value] : entries) {
+        result.push_back(name + "=" + value);
+    }
+    return result;
+}
+
+std::vector<char *> pointersTo(std::vector<std::string> &words)
+{
+    std::vector<char *> pointers;
+    for (auto &word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Runs in the forked child. Given a release pipe, waits until the parent
+// closes its end, so that the program runs only once it is traced.
+[[noreturn]] void execChild(char *const argv[], char *const envp[], int out, int err,
+                            const int release[2])
 {
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     const int nullInput = open("/dev/null", O_RDONLY);
     dup2(nullInput, STDIN_FILENO);
-    for (const auto &[name, value] : environment) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
+    if (release != nullptr) {
+        close(release[1]);
+        char byte = 0;
+        while (read(release[0], &byte, 1) < 0 && errno == EINTR) {
         }
     }
-    std::vector<char *> argv;
-    for (const auto &word : command) {
-        argv.push_back(const_cast<char *>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv, envp);
     _exit(127);
 }
 
@@ -66,12 +106,25 @@ ChildProcess::ChildProcess(const std::vector<std::string> &command,
                            const EnvironmentChanges &environment)
     : stdoutFd_(anonymousFile()), stderrFd_(anonymousFile())
 {
+    std::vector<std::string> words = command;
+    std::vector<std::string> entries = childEnvironment(environment);
+    const std::vector<char *> argv = pointersTo(words);
+    const std::vector<char *> envp = pointersTo(entries);
+    const bool traced = runsTheProgram(command);
+    int release[2] = {-1, -1};
+    if (traced && pipe2(release, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot create a pipe");
+    }
     pid_ = fork();
     if (pid_ < 0) {
         throw std::runtime_error("cannot fork");
     }
     if (pid_ == 0) {
-        execChild(command, environment, stdoutFd_, stderrFd_);
+        execChild(argv.data(), envp.data(), stdoutFd_, stderrFd_, traced ? release : nullptr);
+    }
+    if (traced) {
+        close(release[0]);
+        trace_ = std::make_unique<ProgramTrace>(pid_, release[1]);
     }
 }
 
@@ -81,12 +134,23 @@ ChildProcess::~ChildProcess()
         kill(pid_, SIGKILL);
         waitFor(std::chrono::seconds(10));
     }
+    if (trace_ && !sdlJudged_) {
+        reportSdl();
+    }
     close(stdoutFd_);
     close(stderrFd_);
 }
 
 std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds limit)
 {
+    if (trace_) {
+        trace_->lookWhileAlive();
+        status_ = trace_->waitFor(limit);
+        if (status_ && !sdlJudged_) {
+            reportSdl();
+        }
+        return status_;
+    }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!status_) {
         int status = 0;
@@ -102,6 +166,14 @@ std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds limit)
         }
     }
     return status_;
+}
+
+void ChildProcess::reportSdl()
+{
+    sdlJudged_ = true;
+    if (const auto fault = trace_->sdlFault()) {
+        ADD_FAILURE() << *fault;
+    }
 }
 
 bool ChildProcess::running()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "program_trace.h"
+
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -9,7 +12,9 @@
 
 // A program started as a child of the test, its standard output and error
 // caught in files of their own so that a chatty child can never block on a
-// full pipe.
+// full pipe. A child that runs the program under test (the command names its
+// executable, as valgrind's does) is traced, and the test fails unless the
+// program ran on the SDL 1.2 implementation the test is for.
 class ChildProcess
 {
 public:
@@ -39,4 +44,8 @@ private:
     int stdoutFd_ = -1;
     int stderrFd_ = -1;
     std::optional<int> status_;
+    std::unique_ptr<ProgramTrace> trace_;
+    bool sdlJudged_ = false;
+
+    void reportSdl();
 };

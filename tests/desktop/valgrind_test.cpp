@@ -4,6 +4,7 @@
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +16,9 @@ constexpr int memoryErrorStatus = 99;
 
 TEST(UnderValgrind, RunWithInputHasNoMemoryError)
 {
+    ASSERT_EQ(access(VALGRIND_EXECUTABLE, X_OK), 0)
+        << "valgrind (\"" << VALGRIND_EXECUTABLE
+        << "\") cannot be run: install it (scripts/install-deps.sh test does) and configure again";
     Patience slow;
     slow.window = seconds(90);
     slow.firstFrame = seconds(60);

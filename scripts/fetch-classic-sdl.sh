@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Unpacks Debian's classic SDL 1.2 into DIR without installing it, so that the
+# desktop tests can run the program on it through LD_LIBRARY_PATH as well as
+# on sdl12-compat, which the program is built against: the two share one
+# soname and their development packages conflict. Its run-time dependencies
+# come from `install-deps.sh test`. Does nothing when DIR already holds it.
+#   fetch-classic-sdl.sh DIR
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 DIR" >&2
+    exit 2
+fi
+target=$1
+package=libsdl1.2debian
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+library="$target/usr/lib/$multiarch/libSDL-1.2.so.0"
+
+if [ -e "$library" ]; then
+    exit 0
+fi
+
+download_dir=$(mktemp -d)
+trap 'rm -rf "$download_dir"' EXIT
+if ! (cd "$download_dir" && apt-get download "$package") >"$download_dir/log" 2>&1; then
+    echo "$0: could not download $package:" >&2
+    cat "$download_dir/log" >&2
+    exit 1
+fi
+mkdir -p "$target"
+dpkg-deb -x "$download_dir"/"$package"_*.deb "$target"
+if [ ! -e "$library" ]; then
+    echo "$0: $package holds no $library" >&2
+    exit 1
+fi
+echo "classic SDL 1.2 unpacked in $target"

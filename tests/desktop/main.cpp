@@ -1,0 +1,49 @@
+// The desktop tests' own entry point: CTest runs the binary once per case,
+// with a filter naming it, and a run in which the filter selects nothing, or
+// a test skips, would otherwise pass without checking anything.
+#include "sdl_under_test.h"
+
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sys/stat.h>
+
+namespace {
+
+bool sdlLibraryPresent()
+{
+    const std::string &library = sdlUnderTest().library;
+    struct stat info;
+    if (stat(library.c_str(), &info) == 0) {
+        return true;
+    }
+    std::cerr << "The " << sdlUnderTest().implementation << " SDL 1.2 library " << library
+              << " is missing. Unpack classic SDL 1.2 from Debian's libsdl1.2debian with"
+                 " scripts/fetch-classic-sdl.sh " CUBARIUM_CLASSIC_SDL_ROOT
+                 " (scripts/test.sh does), or set the CMake cache variable"
+                 " CUBARIUM_CLASSIC_SDL_DIR to a folder that holds libSDL-1.2.so.0.\n";
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    if (!sdlLibraryPresent()) {
+        return 1;
+    }
+    const int status = RUN_ALL_TESTS();
+    const testing::UnitTest &tests = *testing::UnitTest::GetInstance();
+    if (tests.test_to_run_count() == 0) {
+        std::cerr << "No test matches the filter \"" << GTEST_FLAG_GET(filter) << "\".\n";
+        return 1;
+    }
+    if (tests.skipped_test_count() > 0) {
+        std::cerr << "A desktop test that cannot run what it checks fails; it does not skip.\n";
+        return 1;
+    }
+    return status;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+// The SDL 1.2 implementation that the program under test must run on. The
+// desktop tests run every case on each implementation that users meet; CTest
+// names it in the test's environment, and puts a library that is not the
+// build's own first on LD_LIBRARY_PATH.
+struct SdlUnderTest {
+    // "compat" or "classic", for messages and for tests whose expectations
+    // depend on the implementation.
+    std::string implementation;
+    // The libSDL-1.2 file the program must load.
+    std::string library;
+};
+
+// From CUBARIUM_SDL_IMPLEMENTATION and CUBARIUM_SDL_LIBRARY, or the library
+// the program was built against when the test binary is run by hand.
+const SdlUnderTest &sdlUnderTest();
+
+// What the memory map of a process shows about the SDL it runs on.
+struct SdlSeen {
+    enum Kind { notYet, meant, wrong } kind;
+    // Why it is wrong.
+    std::string fault;
+};
+
+// Judges the libraries mapped into process `pid` now. `finished` says the
+// process has stopped for good with its memory still mapped; a live process
+// that maps no libSDL-1.2 may still be starting, or already gone.
+SdlSeen sdlSeenIn(pid_t pid, bool finished);
