@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -81,15 +83,31 @@ std::vector<char *> pointersTo(std::vector<std::string> &words)
     return pointers;
 }
 
+// Where the forked child's standard input, output and error go.
+struct ChildStreams {
+    int out, err;
+    // The terminal's own side, or -1: then input is /dev/null.
+    int terminal;
+};
+
 // Runs in the forked child. Given a release pipe, waits until the parent
 // closes its end, so that the program runs only once it is traced.
-[[noreturn]] void execChild(char *const argv[], char *const envp[], int out, int err,
+[[noreturn]] void execChild(char *const argv[], char *const envp[], const ChildStreams &streams,
                             const int release[2])
 {
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    const int nullInput = open("/dev/null", O_RDONLY);
-    dup2(nullInput, STDIN_FILENO);
+    if (streams.terminal >= 0) {
+        setsid();
+        ioctl(streams.terminal, TIOCSCTTY, 0);
+        dup2(streams.terminal, STDIN_FILENO);
+        dup2(streams.terminal, STDOUT_FILENO);
+        dup2(streams.terminal, STDERR_FILENO);
+        close(streams.terminal);
+    } else {
+        dup2(streams.out, STDOUT_FILENO);
+        dup2(streams.err, STDERR_FILENO);
+        const int nullInput = open("/dev/null", O_RDONLY);
+        dup2(nullInput, STDIN_FILENO);
+    }
     if (release != nullptr) {
         close(release[1]);
         char byte = 0;
@@ -106,6 +124,19 @@ ChildProcess::ChildProcess(const std::vector<std::string> &command,
                            const EnvironmentChanges &environment)
     : stdoutFd_(anonymousFile()), stderrFd_(anonymousFile())
 {
+    start(command, environment, nullptr);
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string> &command,
+                           const EnvironmentChanges &environment, Terminal terminal)
+    : stdoutFd_(anonymousFile()), stderrFd_(anonymousFile())
+{
+    start(command, environment, &terminal);
+}
+
+void ChildProcess::start(const std::vector<std::string> &command,
+                         const EnvironmentChanges &environment, const Terminal *terminal)
+{
     std::vector<std::string> words = command;
     std::vector<std::string> entries = childEnvironment(environment);
     const std::vector<char *> argv = pointersTo(words);
@@ -115,12 +146,23 @@ ChildProcess::ChildProcess(const std::vector<std::string> &command,
     if (traced && pipe2(release, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot create a pipe");
     }
+    ChildStreams streams{stdoutFd_, stderrFd_, -1};
+    if (terminal != nullptr) {
+        winsize size{terminal->rows, terminal->columns, 0, 0};
+        if (openpty(&terminalFd_, &streams.terminal, nullptr, nullptr, &size) != 0) {
+            throw std::runtime_error("cannot open a terminal");
+        }
+    }
     pid_ = fork();
     if (pid_ < 0) {
         throw std::runtime_error("cannot fork");
     }
     if (pid_ == 0) {
-        execChild(argv.data(), envp.data(), stdoutFd_, stderrFd_, traced ? release : nullptr);
+        close(terminalFd_);
+        execChild(argv.data(), envp.data(), streams, traced ? release : nullptr);
+    }
+    if (streams.terminal >= 0) {
+        close(streams.terminal);
     }
     if (traced) {
         close(release[0]);
@@ -139,6 +181,9 @@ ChildProcess::~ChildProcess()
     }
     close(stdoutFd_);
     close(stderrFd_);
+    if (terminalFd_ >= 0) {
+        close(terminalFd_);
+    }
 }
 
 std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds limit)

@@ -23,6 +23,14 @@ public:
 
     explicit ChildProcess(const std::vector<std::string> &command,
                           const EnvironmentChanges &environment = {});
+    // Runs the child on a terminal of its own, of this many rows and columns,
+    // as from a text console: its standard input, output and error are the
+    // terminal, which terminal() reads from.
+    struct Terminal {
+        unsigned short rows, columns;
+    };
+    ChildProcess(const std::vector<std::string> &command, const EnvironmentChanges &environment,
+                 Terminal terminal);
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
     // Kills the child if it is still running, so that a failed test leaves
@@ -30,6 +38,8 @@ public:
     ~ChildProcess();
 
     pid_t pid() const { return pid_; }
+    // The controlling side of the child's terminal, or -1 when it has none.
+    int terminal() const { return terminalFd_; }
 
     // Waits until the child ends or the time runs out. The result is the
     // raw wait status, or nothing if the child is still running.
@@ -43,9 +53,12 @@ private:
     pid_t pid_ = -1;
     int stdoutFd_ = -1;
     int stderrFd_ = -1;
+    int terminalFd_ = -1;
     std::optional<int> status_;
     std::unique_ptr<ProgramTrace> trace_;
     bool sdlJudged_ = false;
 
+    void start(const std::vector<std::string> &command, const EnvironmentChanges &environment,
+               const Terminal *terminal);
     void reportSdl();
 };

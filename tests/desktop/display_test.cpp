@@ -10,9 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -196,55 +194,28 @@ struct TerminalRun {
 };
 
 // Runs the program on a terminal of its own, 80 by 24, as from a text
-// console or a remote shell without X: standard input, output and error all
-// on the terminal.
+// console or a remote shell without X.
 TerminalRun runOnTerminal(const ChildProcess::EnvironmentChanges &environment, milliseconds limit)
 {
-    int terminal = -1;
-    winsize size{24, 80, 0, 0};
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
-    if (child < 0) {
-        return {"no terminal", ""};
-    }
-    if (child == 0) {
-        for (const auto &[name, value] : environment) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-        execl(CUBARIUM_EXECUTABLE, CUBARIUM_EXECUTABLE, static_cast<char *>(nullptr));
-        _exit(127);
-    }
+    ChildProcess program({CUBARIUM_EXECUTABLE}, environment, ChildProcess::Terminal{24, 80});
     TerminalRun run;
     const auto deadline = Clock::now() + limit;
     // Reading ends when the last holder of the terminal has closed it.
     for (bool open = true; open && Clock::now() < deadline;) {
-        pollfd ready{terminal, POLLIN, 0};
+        pollfd ready{program.terminal(), POLLIN, 0};
         if (poll(&ready, 1, 50) <= 0) {
             continue;
         }
         char buffer[4096];
-        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        const ssize_t got = read(program.terminal(), buffer, sizeof buffer);
         if (got > 0) {
             run.output.append(buffer, static_cast<std::size_t>(got));
         }
         open = got > 0 || (got < 0 && errno == EINTR);
     }
-    int status = 0;
-    pid_t done = 0;
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
-        sleepFor(milliseconds(10));
-    }
-    if (done == child) {
-        run.ending = describeExit(status);
-    } else {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        run.ending = "still running";
-    }
-    close(terminal);
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    const auto status = program.waitFor(std::max(left, milliseconds(0)));
+    run.ending = status ? describeExit(*status) : "still running";
     return run;
 }
 
