@@ -174,6 +174,11 @@ TEST_F(Desktop, SpaceResumesTheEvolution)
     EXPECT_TRUE(program().waitForChange(*paused, resumeLimit));
 }
 
+// A fresh seed has about 385 live cells, far apart: hundreds of separate
+// cubes on the screen, some overlapping. One generation later most have died,
+// as lone cells do, and a grown world runs together into few large shapes.
+constexpr int freshSeedShapes = 200;
+
 TEST_F(Desktop, ReturnReseedsThePausedWorld)
 {
     const auto first = program().holdStillOnFreshWorld();
@@ -184,7 +189,131 @@ TEST_F(Desktop, ReturnReseedsThePausedWorld)
 
     x().tapKey(XK_Return);
     const auto reseeded = program().nextStillPicture(*first);
-    EXPECT_TRUE(reseeded) << "no new pattern, or the new one evolved while paused";
+    ASSERT_TRUE(reseeded) << "no new pattern, or the new one evolved while paused";
+    EXPECT_GE(drawnShapes(*reseeded), freshSeedShapes) << "not a fresh seed's scattered cubes";
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Generations told apart by the picture's changes, with the button held so
+// that nothing else moves: how many intervals between them were seen, over
+// how long in all.
+struct Generations {
+    int intervals = 0;
+    Clock::duration span{};
+
+    double perSecond() const { return intervals / std::chrono::duration<double>(span).count(); }
+};
+
+// Times the changes of the running world's picture, grabbing one picture
+// after another: a grab takes a few tens of milliseconds, well under the
+// fastest pace. Ends when `wanted` intervals have been seen, or when the
+// picture has not changed for `quiet`: a seed may die out or stand still
+// after a few generations.
+Generations timeGenerations(ProgramOnScreen &program, int wanted, milliseconds quiet)
+{
+    Generations seen;
+    Picture last = program.grab();
+    std::optional<Clock::time_point> first;
+    auto lastChange = Clock::now();
+    while (seen.intervals < wanted && Clock::now() - lastChange < quiet) {
+        Picture now = program.grab();
+        if (now == last) {
+            continue;
+        }
+        lastChange = Clock::now();
+        if (first) {
+            ++seen.intervals;
+            seen.span = lastChange - *first;
+        } else {
+            first = lastChange;
+        }
+        last = std::move(now);
+    }
+    return seen;
+}
+
+// Pauses the world, sows a new seed, and once its picture stands resumes.
+bool reseedAndResume(ProgramOnScreen &program)
+{
+    program.x().tapKey(XK_space);
+    const Picture stopped = program.grab();
+    // The seed is the time in whole seconds: the last one may have been
+    // drawn less than a second ago.
+    sleepFor(milliseconds(1100));
+    program.x().tapKey(XK_Return);
+    if (!program.nextStillPicture(stopped)) {
+        return false;
+    }
+    program.x().tapKey(XK_space);
+    return true;
+}
+
+// Times `wanted` generation intervals at the running world's pace, sowing a
+// new seed whenever the world stands still. Leaves the world running, a
+// generation just seen.
+Generations generationsAtPace(ProgramOnScreen &program, int wanted, milliseconds quiet,
+                              seconds limit)
+{
+    Generations total;
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        const Generations run = timeGenerations(program, wanted - total.intervals, quiet);
+        total.intervals += run.intervals;
+        total.span += run.span;
+        if (total.intervals >= wanted || Clock::now() >= deadline || !reseedAndResume(program)) {
+            return total;
+        }
+    }
+}
+
+// SDL takes a key's release and its next press within a few milliseconds for
+// the keyboard's own repeat, and drops both: taps of one key go out apart.
+void tapOver(XSession &x, unsigned long keysym, int taps)
+{
+    for (int tap = 0; tap < taps; ++tap) {
+        x.tapKey(keysym);
+        sleepFor(milliseconds(50));
+    }
+}
+
+// The pace steps by 100 ms between 100 and 1000 ms. A generation is computed
+// in the first frame, 30 ms apart at least, once its interval has run out:
+// about 8 generations a second at 100 ms, never more than 5 at 200 ms, and
+// just under 1 at 1000 ms.
+TEST_F(Desktop, UpAndDownSetThePaceAndDownAtTheSlowestPauses)
+{
+    ASSERT_TRUE(program().holdStillOnFreshWorld());
+
+    // From 200 ms, one step faster; a pace key also resumes the world.
+    x().tapKey(XK_Up);
+    const Generations fast = generationsAtPace(program(), 8, milliseconds(600), seconds(10));
+    ASSERT_EQ(fast.intervals, 8) << "the world stood still";
+    EXPECT_GT(fast.perSecond(), 6.0) << "at 100 ms";
+
+    x().tapKey(XK_space);
+    const Picture stopped = program().grab();
+    x().tapKey(XK_Return);
+    ASSERT_TRUE(program().nextStillPicture(stopped));
+    tapOver(x(), XK_Down, 9);
+    const Generations slow = generationsAtPace(program(), 3, milliseconds(2500), seconds(20));
+    ASSERT_EQ(slow.intervals, 3) << "the world stood still";
+    EXPECT_GT(slow.perSecond(), 0.6) << "at 1000 ms";
+    EXPECT_LT(slow.perSecond(), 1.2) << "at 1000 ms";
+
+    // A generation has just come: the next is a second away.
+    x().tapKey(XK_Down);
+    const Picture paused = program().grab();
+    EXPECT_FALSE(program().waitForChange(paused, milliseconds(3500)))
+        << "Down at 1000 ms did not pause";
+    // Only a paused world resumes on Space, and a fresh seed always changes
+    // in its first generation.
+    x().tapKey(XK_Return);
+    const auto reseeded = program().nextStillPicture(paused);
+    ASSERT_TRUE(reseeded);
+    x().tapKey(XK_space);
+    EXPECT_TRUE(program().waitForChange(*reseeded, milliseconds(2500)))
+        << "Space did not resume the world Down had paused";
 }
 
 TEST_F(Desktop, EscapeEndsTheProgram)
