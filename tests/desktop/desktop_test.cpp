@@ -11,6 +11,7 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -192,8 +193,6 @@ TEST_F(Desktop, ReturnReseedsThePausedWorld)
     ASSERT_TRUE(reseeded) << "no new pattern, or the new one evolved while paused";
     EXPECT_GE(drawnShapes(*reseeded), freshSeedShapes) << "not a fresh seed's scattered cubes";
 }
-
-using Clock = std::chrono::steady_clock;
 
 // Generations told apart by the picture's changes, with the button held so
 // that nothing else moves: how many intervals between them were seen, over
@@ -390,9 +389,9 @@ void sendStorm(XSession &x, Window window, int events)
 }
 
 // Brings the view back to a known state after the storm: not held, level,
-// and the zoom at 5.1 (from its nearest stop, five notches back). SDL 1.2
-// keeps at most 128 events in its queue and drops the rest, so this goes
-// out in one batch well below that, once the storm has been drained.
+// and the zoom at 5.1 (from its nearest stop, five notches back). The press
+// makes the server send a release whatever state the storm left the button
+// in. The batch is well below the 128 events SDL 1.2 keeps in its queue.
 void settleAfterStorm(XSession &x)
 {
     x.button(leftButton, true);
@@ -408,18 +407,27 @@ void settleAfterStorm(XSession &x)
     x.tapKey(XK_Home);
 }
 
+// Settles the view until the scene spins. While the program still drains
+// the storm, SDL drops whatever does not fit in its queue, the settling
+// batch or part of it among them; sent again, the batch leaves the same
+// state.
+bool settleUntilSpinning(ProgramOnScreen &program, seconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        settleAfterStorm(program.x());
+        if (program.waitForOutlineMove(program.grab(), seconds(1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(Desktop, SurvivesAnInputStorm)
 {
     sendStorm(x(), program().window(), 5000);
-    // One pass of the program drains its whole queue; this is time for
-    // that one pass, on a busy machine, with a heavy world. Nothing on the
-    // screen tells when it is done: the state after the storm is unknown.
-    sleepFor(milliseconds(1500));
-    settleAfterStorm(x());
-
-    const auto settled = program().waitForOutlineMove(program().grab(), changeLimit);
-    ASSERT_TRUE(settled) << "the picture stopped after the storm";
-    EXPECT_TRUE(program().waitForOutlineMove(*settled, changeLimit)) << "the spin stopped";
+    ASSERT_TRUE(settleUntilSpinning(program(), seconds(20))) << "the scene stopped after the storm";
+    EXPECT_TRUE(program().waitForOutlineMove(program().grab(), changeLimit)) << "the spin stopped";
 
     x().tapKey(XK_Escape);
     expectCleanExit(exitLimit);
