@@ -407,16 +407,35 @@ void settleAfterStorm(XSession &x)
     x.tapKey(XK_Home);
 }
 
-// Settles the view until the scene spins. While the program still drains
-// the storm, SDL drops whatever does not fit in its queue, the settling
-// batch or part of it among them; sent again, the batch leaves the same
+// Whether the outline is whole in a window of this height and seen from the
+// level: then the box reaches as far above the middle as below it, however
+// far the spin has turned it.
+bool levelAndWhole(const Box &box, int height)
+{
+    const int above = box.top;
+    const int below = height - 1 - box.bottom;
+    return above > 0 && below > 0 && std::abs(above - below) <= 3;
+}
+
+// Settles the view until it shows the settled state: level, and turning on
+// its own. While the program still drains the storm, SDL drops whatever does
+// not fit in its queue, the settling batch or part of it among them, and the
+// storm's own drags turn the view too; sent again, the batch leaves the same
 // state.
 bool settleUntilSpinning(ProgramOnScreen &program, seconds limit)
 {
+    const int height = program.x().size(program.window()).height;
+    const auto level = [height](const Box &box) { return levelAndWhole(box, height); };
     const auto deadline = Clock::now() + limit;
     while (Clock::now() < deadline) {
         settleAfterStorm(program.x());
-        if (program.waitForOutlineMove(program.grab(), seconds(1))) {
+        const auto settled = program.waitForOutlineBox(level, seconds(3));
+        if (!settled) {
+            continue;
+        }
+        const auto turned = program.waitForOutlineMove(*settled, seconds(1));
+        const auto box = turned ? turned->boundsOf(outlineGrey) : std::nullopt;
+        if (box && level(*box)) {
             return true;
         }
     }
