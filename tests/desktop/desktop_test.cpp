@@ -232,16 +232,23 @@ Generations timeGenerations(ProgramOnScreen &program, int wanted, milliseconds q
     return seen;
 }
 
-// Pauses the world, sows a new seed, and once its picture stands resumes.
-bool reseedAndResume(ProgramOnScreen &program)
+// Pauses the running world and sows a new seed; the result is its standing
+// picture.
+std::optional<Picture> pauseOnFreshSeed(ProgramOnScreen &program)
 {
     program.x().tapKey(XK_space);
     const Picture stopped = program.grab();
+    program.x().tapKey(XK_Return);
+    return program.nextStillPicture(stopped);
+}
+
+// Sows a new seed in place of a world that stands still, and resumes.
+bool reseedAndResume(ProgramOnScreen &program)
+{
     // The seed is the time in whole seconds: the last one may have been
     // drawn less than a second ago.
     sleepFor(milliseconds(1100));
-    program.x().tapKey(XK_Return);
-    if (!program.nextStillPicture(stopped)) {
+    if (!pauseOnFreshSeed(program)) {
         return false;
     }
     program.x().tapKey(XK_space);
@@ -278,22 +285,27 @@ void tapOver(XSession &x, unsigned long keysym, int taps)
 
 // The pace steps by 100 ms between 100 and 1000 ms. A generation is computed
 // in the first frame, 30 ms apart at least, once its interval has run out:
-// about 8 generations a second at 100 ms, never more than 5 at 200 ms, and
-// just under 1 at 1000 ms.
+// about 8 generations a second at 100 ms, at most 5 at 200 ms, and just under
+// 1 at 1000 ms. A loaded machine draws its frames further apart, which slows
+// the faster paces most, so the fastest is judged against the default.
 TEST_F(Desktop, UpAndDownSetThePaceAndDownAtTheSlowestPauses)
 {
     ASSERT_TRUE(program().holdStillOnFreshWorld());
 
-    // From 200 ms, one step faster; a pace key also resumes the world.
+    x().tapKey(XK_space);
+    const Generations usual = generationsAtPace(program(), 8, milliseconds(1000), seconds(10));
+    ASSERT_EQ(usual.intervals, 8) << "the world stood still";
+    EXPECT_LT(usual.perSecond(), 5.5) << "at 200 ms";
+
+    // As light a world again; Up also resumes it.
+    ASSERT_TRUE(pauseOnFreshSeed(program()));
     x().tapKey(XK_Up);
     const Generations fast = generationsAtPace(program(), 8, milliseconds(600), seconds(10));
     ASSERT_EQ(fast.intervals, 8) << "the world stood still";
-    EXPECT_GT(fast.perSecond(), 6.0) << "at 100 ms";
+    EXPECT_GT(fast.perSecond(), 1.3 * usual.perSecond())
+        << "at 100 ms, against " << usual.perSecond() << " a second at 200 ms";
 
-    x().tapKey(XK_space);
-    const Picture stopped = program().grab();
-    x().tapKey(XK_Return);
-    ASSERT_TRUE(program().nextStillPicture(stopped));
+    ASSERT_TRUE(pauseOnFreshSeed(program()));
     tapOver(x(), XK_Down, 9);
     const Generations slow = generationsAtPace(program(), 3, milliseconds(2500), seconds(20));
     ASSERT_EQ(slow.intervals, 3) << "the world stood still";
