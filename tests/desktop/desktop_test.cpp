@@ -10,6 +10,7 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -173,6 +174,11 @@ TEST_F(Desktop, SpaceResumesTheEvolution)
     EXPECT_TRUE(program().waitForChange(*paused, resumeLimit));
 }
 
+// A fresh seed has about 385 live cells, far apart: hundreds of separate
+// cubes on the screen, some overlapping. One generation later most have died,
+// as lone cells do, and a grown world runs together into few large shapes.
+constexpr int freshSeedShapes = 200;
+
 TEST_F(Desktop, ReturnReseedsThePausedWorld)
 {
     const auto first = program().holdStillOnFreshWorld();
@@ -183,7 +189,141 @@ TEST_F(Desktop, ReturnReseedsThePausedWorld)
 
     x().tapKey(XK_Return);
     const auto reseeded = program().nextStillPicture(*first);
-    EXPECT_TRUE(reseeded) << "no new pattern, or the new one evolved while paused";
+    ASSERT_TRUE(reseeded) << "no new pattern, or the new one evolved while paused";
+    EXPECT_GE(drawnShapes(*reseeded), freshSeedShapes) << "not a fresh seed's scattered cubes";
+}
+
+// Generations told apart by the picture's changes, with the button held so
+// that nothing else moves: how many intervals between them were seen, over
+// how long in all.
+struct Generations {
+    int intervals = 0;
+    Clock::duration span{};
+
+    double perSecond() const { return intervals / std::chrono::duration<double>(span).count(); }
+};
+
+// Times the changes of the running world's picture, grabbing one picture
+// after another: a grab takes a few tens of milliseconds, well under the
+// fastest pace. Ends when `wanted` intervals have been seen, or when the
+// picture has not changed for `quiet`: a seed may die out or stand still
+// after a few generations.
+Generations timeGenerations(ProgramOnScreen &program, int wanted, milliseconds quiet)
+{
+    Generations seen;
+    Picture last = program.grab();
+    std::optional<Clock::time_point> first;
+    auto lastChange = Clock::now();
+    while (seen.intervals < wanted && Clock::now() - lastChange < quiet) {
+        Picture now = program.grab();
+        if (now == last) {
+            continue;
+        }
+        lastChange = Clock::now();
+        if (first) {
+            ++seen.intervals;
+            seen.span = lastChange - *first;
+        } else {
+            first = lastChange;
+        }
+        last = std::move(now);
+    }
+    return seen;
+}
+
+// Pauses the running world and sows a new seed; the result is its standing
+// picture.
+std::optional<Picture> pauseOnFreshSeed(ProgramOnScreen &program)
+{
+    program.x().tapKey(XK_space);
+    const Picture stopped = program.grab();
+    program.x().tapKey(XK_Return);
+    return program.nextStillPicture(stopped);
+}
+
+// Sows a new seed in place of a world that stands still, and resumes.
+bool reseedAndResume(ProgramOnScreen &program)
+{
+    // The seed is the time in whole seconds: the last one may have been
+    // drawn less than a second ago.
+    sleepFor(milliseconds(1100));
+    if (!pauseOnFreshSeed(program)) {
+        return false;
+    }
+    program.x().tapKey(XK_space);
+    return true;
+}
+
+// Times `wanted` generation intervals at the running world's pace, sowing a
+// new seed whenever the world stands still. Leaves the world running, a
+// generation just seen.
+Generations generationsAtPace(ProgramOnScreen &program, int wanted, milliseconds quiet,
+                              seconds limit)
+{
+    Generations total;
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        const Generations run = timeGenerations(program, wanted - total.intervals, quiet);
+        total.intervals += run.intervals;
+        total.span += run.span;
+        if (total.intervals >= wanted || Clock::now() >= deadline || !reseedAndResume(program)) {
+            return total;
+        }
+    }
+}
+
+// SDL takes a key's release and its next press within a few milliseconds for
+// the keyboard's own repeat, and drops both: taps of one key go out apart.
+void tapOver(XSession &x, unsigned long keysym, int taps)
+{
+    for (int tap = 0; tap < taps; ++tap) {
+        x.tapKey(keysym);
+        sleepFor(milliseconds(50));
+    }
+}
+
+// The pace steps by 100 ms between 100 and 1000 ms. A generation is computed
+// in the first frame, 30 ms apart at least, once its interval has run out:
+// about 8 generations a second at 100 ms, at most 5 at 200 ms, and just under
+// 1 at 1000 ms. A loaded machine draws its frames further apart, which slows
+// the faster paces most, so the fastest is judged against the default.
+TEST_F(Desktop, UpAndDownSetThePaceAndDownAtTheSlowestPauses)
+{
+    ASSERT_TRUE(program().holdStillOnFreshWorld());
+
+    x().tapKey(XK_space);
+    const Generations usual = generationsAtPace(program(), 8, milliseconds(1000), seconds(10));
+    ASSERT_EQ(usual.intervals, 8) << "the world stood still";
+    EXPECT_LT(usual.perSecond(), 5.5) << "at 200 ms";
+
+    // As light a world again; Up also resumes it.
+    ASSERT_TRUE(pauseOnFreshSeed(program()));
+    x().tapKey(XK_Up);
+    const Generations fast = generationsAtPace(program(), 8, milliseconds(600), seconds(10));
+    ASSERT_EQ(fast.intervals, 8) << "the world stood still";
+    EXPECT_GT(fast.perSecond(), 1.3 * usual.perSecond())
+        << "at 100 ms, against " << usual.perSecond() << " a second at 200 ms";
+
+    ASSERT_TRUE(pauseOnFreshSeed(program()));
+    tapOver(x(), XK_Down, 9);
+    const Generations slow = generationsAtPace(program(), 3, milliseconds(2500), seconds(20));
+    ASSERT_EQ(slow.intervals, 3) << "the world stood still";
+    EXPECT_GT(slow.perSecond(), 0.6) << "at 1000 ms";
+    EXPECT_LT(slow.perSecond(), 1.2) << "at 1000 ms";
+
+    // A generation has just come: the next is a second away.
+    x().tapKey(XK_Down);
+    const Picture paused = program().grab();
+    EXPECT_FALSE(program().waitForChange(paused, milliseconds(3500)))
+        << "Down at 1000 ms did not pause";
+    // Only a paused world resumes on Space, and a fresh seed always changes
+    // in its first generation.
+    x().tapKey(XK_Return);
+    const auto reseeded = program().nextStillPicture(paused);
+    ASSERT_TRUE(reseeded);
+    x().tapKey(XK_space);
+    EXPECT_TRUE(program().waitForChange(*reseeded, milliseconds(2500)))
+        << "Space did not resume the world Down had paused";
 }
 
 TEST_F(Desktop, EscapeEndsTheProgram)
@@ -260,9 +400,9 @@ void sendStorm(XSession &x, Window window, int events)
 }
 
 // Brings the view back to a known state after the storm: not held, level,
-// and the zoom at 5.1 (from its nearest stop, five notches back). SDL 1.2
-// keeps at most 128 events in its queue and drops the rest, so this goes
-// out in one batch well below that, once the storm has been drained.
+// and the zoom at 5.1 (from its nearest stop, five notches back). The press
+// makes the server send a release whatever state the storm left the button
+// in. The batch is well below the 128 events SDL 1.2 keeps in its queue.
 void settleAfterStorm(XSession &x)
 {
     x.button(leftButton, true);
@@ -278,18 +418,46 @@ void settleAfterStorm(XSession &x)
     x.tapKey(XK_Home);
 }
 
+// Whether the outline is whole in a window of this height and seen from the
+// level: then the box reaches as far above the middle as below it, however
+// far the spin has turned it.
+bool levelAndWhole(const Box &box, int height)
+{
+    const int above = box.top;
+    const int below = height - 1 - box.bottom;
+    return above > 0 && below > 0 && std::abs(above - below) <= 3;
+}
+
+// Settles the view until it shows the settled state: level, and turning on
+// its own. While the program still drains the storm, SDL drops whatever does
+// not fit in its queue, the settling batch or part of it among them, and the
+// storm's own drags turn the view too; sent again, the batch leaves the same
+// state.
+bool settleUntilSpinning(ProgramOnScreen &program, seconds limit)
+{
+    const int height = program.x().size(program.window()).height;
+    const auto level = [height](const Box &box) { return levelAndWhole(box, height); };
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        settleAfterStorm(program.x());
+        const auto settled = program.waitForOutlineBox(level, seconds(3));
+        if (!settled) {
+            continue;
+        }
+        const auto turned = program.waitForOutlineMove(*settled, seconds(1));
+        const auto box = turned ? turned->boundsOf(outlineGrey) : std::nullopt;
+        if (box && level(*box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(Desktop, SurvivesAnInputStorm)
 {
     sendStorm(x(), program().window(), 5000);
-    // One pass of the program drains its whole queue; this is time for
-    // that one pass, on a busy machine, with a heavy world. Nothing on the
-    // screen tells when it is done: the state after the storm is unknown.
-    sleepFor(milliseconds(1500));
-    settleAfterStorm(x());
-
-    const auto settled = program().waitForOutlineMove(program().grab(), changeLimit);
-    ASSERT_TRUE(settled) << "the picture stopped after the storm";
-    EXPECT_TRUE(program().waitForOutlineMove(*settled, changeLimit)) << "the spin stopped";
+    ASSERT_TRUE(settleUntilSpinning(program(), seconds(20))) << "the scene stopped after the storm";
+    EXPECT_TRUE(program().waitForOutlineMove(program().grab(), changeLimit)) << "the spin stopped";
 
     x().tapKey(XK_Escape);
     expectCleanExit(exitLimit);

@@ -40,3 +40,9 @@ struct Picture {
 // cells only ever cover or uncover the outline, so only a move of the
 // outline itself (the spin, the camera) makes such a change.
 int outlineMoves(const Picture &before, const Picture &after);
+
+// Groups of touching pixels (side or corner) drawn in anything but the
+// background and the outline's grey. On a sparse world that is about one
+// group per live cell: cubes that overlap on the screen make one group, and
+// the outline may split a cube that lies behind it.
+int drawnShapes(const Picture &picture);
