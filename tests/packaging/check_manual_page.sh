@@ -12,8 +12,11 @@ sources=$2
 version=$3
 compressed=$prefix/share/man/man6/cubarium.6.gz
 gzip -t "$compressed" || fail "${compressed#"$prefix"/} is not gzip data"
-page=$(mktemp)
-trap 'rm -f "$page"' EXIT
+# Uncompressed under its own name, since mandoc checks the section in the
+# name against the page's title line.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+page=$unpacked/cubarium.6
 zcat "$compressed" >"$page"
 
 remarks=$(mandoc -Tlint -W warning "$page" 2>&1) || fail "mandoc:"$'\n'"$remarks"
