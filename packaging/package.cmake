@@ -30,7 +30,7 @@ set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP "Amusements/Games")
 set(CPACK_RPM_PACKAGE_SUMMARY "Three-dimensional game of life in an OpenGL window")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+set(CPACK_RPM_PACKAGE_AUTOREQ yes)
 # The Debian package has no build-id links; the RPM holds the same files.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CUBARIUM_PACKAGE_MAINTAINER}
 %define _build_id_links none")
