@@ -10,22 +10,26 @@ purpose=${1:-run}
 debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
     libgl1-mesa-dri)
 debian_headless=(xvfb imagemagick)
-# The last line: what classic SDL 1.2 needs to run, for the desktop tests,
-# which unpack it without installing it (scripts/fetch-classic-sdl.sh).
+# The second line: the packaging checkers. The last: what classic SDL 1.2
+# needs to run, for the desktop tests, which unpack it without installing it
+# (scripts/fetch-classic-sdl.sh).
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
     valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool
+    lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
     libasound2 libcaca0 libpulse0 libx11-6 libxext6)
 
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
-    xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool)
+    xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool
+    lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle)
 
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
-    dpkg file xdotool)
+    dpkg file xdotool
+    appstream libxml2 rpm-tools rpmlint gifsicle)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

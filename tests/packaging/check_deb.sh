@@ -2,19 +2,18 @@
 # The Debian package is named and versioned after the project, files itself
 # under games, depends on the libraries that the executable needs, and holds
 # exactly the installed files under /usr, owned by root with the usual modes.
-#   check_deb.sh DEB_DIR EXPECTED_FILES VERSION
+# Its changelog starts at this version and its copyright file holds the
+# licence's text.
+#   check_deb.sh DEB_DIR EXPECTED_FILES VERSION LICENSE
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 dir=$1
 expected=$2
 version=$3
+license=$4
 
-debs=("$dir"/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "expected one package in $dir, found: ${debs[*]}"
-fi
-deb=${debs[0]}
+deb=$(only_package "$dir" deb)
 
 field() {
     dpkg-deb --field "$deb" "$1"
@@ -44,10 +43,16 @@ done
 
 listing=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/')
 awk '{ print $NF }' <<<"$listing" | sed 's|^\./usr/||' | same_files "packaged files" "$expected"
-while read -r mode owner path; do
-    case $path in
-    ./usr/games/*) wanted=-rwxr-xr-x ;;
-    *) wanted=-rw-r--r-- ;;
-    esac
-    [ "$mode $owner" = "$wanted root/root" ] || fail "$path is $mode $owner, expected $wanted root/root"
-done < <(awk '{ print $1, $2, $NF }' <<<"$listing")
+awk '{ print $1, $2, $NF }' <<<"$listing" | usual_modes
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+doc=$root/usr/share/doc/cubarium
+latest=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$latest" = "$version" ] || fail "the changelog's latest entry is $latest, not $version"
+# The licence's terms, from its permission notice on, as the copyright file
+# indents them.
+terms=$(sed -n '/^Permission/,$p' "$license" | sed 's/^$/./; s/^/ /')
+[ "$(sed -n '/^ Permission/,/^$/p' "$doc/copyright")" = "$terms" ] ||
+    fail "the copyright file lacks the text of $(basename "$license")"

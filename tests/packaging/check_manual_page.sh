@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# The installed manual page renders without a warning from either formatter,
-# carries the project's version, and has an entry for every key the program
-# binds, so that a new binding cannot go undocumented.
+# The installed manual page is compressed, renders without a warning from
+# either formatter, carries the project's version, and has an entry for every
+# key the program binds, so that a new binding cannot go undocumented.
 #   check_manual_page.sh PREFIX SOURCE_DIR VERSION
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
+need mandoc groff
 prefix=$1
 sources=$2
 version=$3
-page=$prefix/share/man/man6/cubarium.6
+compressed=$prefix/share/man/man6/cubarium.6.gz
+gzip -t "$compressed" || fail "${compressed#"$prefix"/} is not gzip data"
+# Uncompressed under its own name, since mandoc checks the section in the
+# name against the page's title line.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+page=$unpacked/cubarium.6
+zcat "$compressed" >"$page"
 
 remarks=$(mandoc -Tlint -W warning "$page" 2>&1) || fail "mandoc:"$'\n'"$remarks"
 [ -z "$remarks" ] || fail "mandoc:"$'\n'"$remarks"
