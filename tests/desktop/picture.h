@@ -40,3 +40,26 @@ struct Picture {
 // cells only ever cover or uncover the outline, so only a move of the
 // outline itself (the spin, the camera) makes such a change.
 int outlineMoves(const Picture &before, const Picture &after);
+
+// The part of a picture inside the box.
+Picture cropped(const Picture &picture, const Box &box);
+
+// The largest box whose edge pixels are all black while none of the pixels
+// just outside it is: the program's window on a compositor's output, where
+// its black background meets a frame or a desktop of another colour.
+std::optional<Box> largestBlackFramedBox(const Picture &picture);
+
+// What the cubes of a picture look like, from its tinted pixels: those that
+// are neither the black background nor a grey of the outline or of white.
+struct CubeColours {
+    int tinted = 0;
+    // Seen through one face over the background, a face's colour reaches
+    // 100 of 255 at most: the faces' alpha.
+    int oneLayer = 0;
+    // An opaque face would show its colour at full strength.
+    int fullStrength = 0;
+    // Which of red, green and blue is the strongest in some one-layer pixel.
+    bool dominant[3] = {false, false, false};
+};
+
+CubeColours cubeColours(const Picture &picture);
