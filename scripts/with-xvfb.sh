@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh virtual X server of its own and passes on its exit
 # status. Xvfb picks a free display number itself (-displayfd), so any number
-# of these can run side by side.
+# of these can run side by side. The server's process id is in XVFB_PID, for
+# tests that take the display away under a running program.
 #   with-xvfb.sh COMMAND [ARG...]
 set -euo pipefail
 
@@ -20,5 +21,6 @@ if ! read -r -t 20 display_number <"$fifo_dir/display"; then
 fi
 
 export DISPLAY=":$display_number"
+export XVFB_PID="$xvfb_pid"
 unset WAYLAND_DISPLAY
 "$@"

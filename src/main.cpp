@@ -4,8 +4,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 double angleZ = 0.0;
 int screenWidth = 1024;
@@ -24,11 +28,35 @@ constexpr double nearPlane = 1.0;
 constexpr double farPlane = 1000.0;
 
 // Without a window there is nothing to run: say why and end, rather than
-// loop forever with no GL context.
-[[noreturn]] void fail(const char *what)
+// loop forever with no GL context. SDL lets go first: a text-mode driver holds
+// the terminal, and a line written before it is given back would vanish with
+// the driver's screen.
+[[noreturn]] void fail(const std::string &line)
 {
-    std::fprintf(stderr, "cubarium: %s: %s\n", what, SDL_GetError());
+    SDL_Quit();
+    std::fprintf(stderr, "cubarium: %s\n", line.c_str());
     std::exit(1);
+}
+
+[[noreturn]] void failWithSdlError(const char *what)
+{
+    fail(std::string(what) + ": " + SDL_GetError());
+}
+
+// These drivers "open" a window that no screen shows: the program would
+// render forever for nobody.
+bool showsNothing(const char *driver)
+{
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+// Xlib's own handler calls exit, whose handlers would shut SDL down over the
+// dead connection, and SDL 1.2 cannot survive that: it hangs or crashes.
+// Nothing is left to save, so leave at once without them.
+[[noreturn]] int onDisplayLost(Display *)
+{
+    std::fputs("cubarium: lost the connection to the display\n", stderr);
+    _exit(1);
 }
 
 void setUpGl()
@@ -112,12 +140,22 @@ void stop()
 int main(int, char *[])
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fail("cannot initialise SDL video");
+        failWithSdlError("cannot initialise SDL video");
     }
     std::atexit(stop);
+    char driver[32] = "";
+    if (SDL_VideoDriverName(driver, sizeof driver) != nullptr && showsNothing(driver)) {
+        fail(std::string("cannot open the OpenGL window: there is no display to show it on "
+                         "(SDL's video driver is \"") +
+             driver + "\")");
+    }
     SDL_WM_SetCaption(caption, nullptr);
     if (SDL_SetVideoMode(screenWidth, screenHeight, bitsPerPixel, SDL_OPENGL) == nullptr) {
-        fail("cannot open the OpenGL window");
+        failWithSdlError("cannot open the OpenGL window");
+    }
+    // Set once the window is open, so that SDL's own set-up cannot replace it.
+    if (std::strcmp(driver, "x11") == 0) {
+        XSetIOErrorHandler(onDisplayLost);
     }
     setUpGl();
     camera = new TrackBallCamera;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/stat.h>
 
 namespace {
 
@@ -260,32 +259,6 @@ TEST_F(Desktop, SurvivesAnInputStorm)
 
     x().tapKey(XK_Escape);
     expectCleanExit(exitLimit);
-}
-
-// A display number with no server behind it.
-std::string deadDisplay()
-{
-    for (int number = 999;; ++number) {
-        struct stat info;
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        if (stat(socket.c_str(), &info) != 0) {
-            return ":" + std::to_string(number);
-        }
-    }
-}
-
-TEST(WithoutDisplay, EndsWithStatusOneAndOneLineOnStderr)
-{
-    ChildProcess program({CUBARIUM_EXECUTABLE}, {{"SDL_VIDEODRIVER", "x11"},
-                                                 {"DISPLAY", deadDisplay()},
-                                                 {"WAYLAND_DISPLAY", std::nullopt}});
-
-    EXPECT_EQ(exitOutcome(program, seconds(5)), "exit status 1");
-    const std::string error = program.standardError();
-    ASSERT_FALSE(error.empty());
-    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
-    EXPECT_EQ(error.back(), '\n') << error;
-    EXPECT_EQ(program.standardOutput(), "");
 }
 
 } // namespace

@@ -79,7 +79,7 @@ XSession::XSession() : display_(XOpenDisplay(nullptr))
 
 XSession::~XSession()
 {
-    XCloseDisplay(display_);
+    close();
 }
 
 std::optional<Window> XSession::findWindow(const std::string &caption,
@@ -198,4 +198,12 @@ void XSession::requestClose(Window window)
 void XSession::sync()
 {
     XSync(display_, False);
+}
+
+void XSession::close()
+{
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+    }
 }

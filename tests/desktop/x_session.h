@@ -50,6 +50,10 @@ public:
     void requestClose(Window window);
     // Waits until the server has handled every request sent so far.
     void sync();
+    // Lets go of the server before a test kills it: on a broken connection
+    // Xlib's default handler would end the test process. Nothing but the
+    // destructor may follow.
+    void close();
 
 private:
     _XDisplay *display_;

@@ -4,7 +4,9 @@
 #include "sdl_double.h"
 
 #include "call_log.h"
+#include "x11_double.h"
 
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -63,8 +65,23 @@ SDL_Surface *SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
     return script.windowFails ? nullptr : &window;
 }
 
+char *SDL_VideoDriverName(char *buffer, int size)
+{
+    record(call("SDL_VideoDriverName"));
+    if (size <= 0) {
+        return nullptr;
+    }
+    std::strncpy(buffer, script.videoDriver.c_str(), static_cast<std::size_t>(size) - 1);
+    buffer[size - 1] = '\0';
+    return buffer;
+}
+
 int SDL_PollEvent(SDL_Event *event)
 {
+    if (script.connectionLostAfterReadings &&
+        readingsTaken >= *script.connectionLostAfterReadings) {
+        breakDisplayConnection();
+    }
     if (!eventPending()) {
         return 0;
     }

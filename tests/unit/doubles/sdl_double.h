@@ -3,12 +3,15 @@
 
 #include <SDL.h>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 // What the SDL double answers. The clock returns the readings in turn; an
 // event queued after n readings is handed out once the clock has been read n
-// times, so a test lays out what the queue holds at each pass.
+// times, so a test lays out what the queue holds at each pass. A connection
+// lost after n readings breaks in the first event poll after them, where a
+// real X11 driver would find it broken.
 struct SdlScript {
     struct Pending {
         std::size_t afterReadings;
@@ -17,6 +20,8 @@ struct SdlScript {
 
     int initResult = 0;
     bool windowFails = false;
+    std::string videoDriver = "x11";
+    std::optional<std::size_t> connectionLostAfterReadings;
     std::string error = "scripted SDL error";
     std::vector<Uint32> readings;
     std::vector<Pending> events;

@@ -127,6 +127,18 @@ ShellScript &ShellScript::failWindow(const std::string &error)
     return *this;
 }
 
+ShellScript &ShellScript::videoDriver(const std::string &name)
+{
+    sdl_.videoDriver = name;
+    return *this;
+}
+
+ShellScript &ShellScript::loseDisplay()
+{
+    sdl_.connectionLostAfterReadings = sdl_.readings.size();
+    return *this;
+}
+
 ShellScript &ShellScript::arguments(const std::vector<std::string> &args)
 {
     args_ = args;

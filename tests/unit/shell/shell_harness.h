@@ -25,6 +25,10 @@ public:
     ShellScript &pace(Uint32 lifeTime);
     ShellScript &failInit(const std::string &error);
     ShellScript &failWindow(const std::string &error);
+    ShellScript &videoDriver(const std::string &name);
+    // The connection to the X server breaks in the first event poll after
+    // the clock has been read so far.
+    ShellScript &loseDisplay();
     ShellScript &arguments(const std::vector<std::string> &args);
 
     const SdlScript &sdl() const { return sdl_; }

@@ -146,8 +146,10 @@ TEST(ShellStartUp, SetsUpInOrderAndReadsNoEventBeforeTheFirstPass)
                                             .pass(10));
 
     const Calls startUp = {"SDL_Init(SDL_INIT_VIDEO)",
+                           "SDL_VideoDriverName()",
                            "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
                            "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)",
+                           "XSetIOErrorHandler(handler)",
                            "glMatrixMode(GL_PROJECTION)",
                            "glLoadIdentity()",
                            call("gluPerspective", 35.0, 1024.0 / 768.0, 1.0, 1000.0),
@@ -417,6 +419,9 @@ class StartUpFailure : public testing::TestWithParam<FailureCase>
 {
 };
 
+// SDL is shut down before the line is written, since a text-mode driver
+// holds the terminal until then; once SDL is up, the exit handler shuts it
+// down once more, a call that then does nothing.
 TEST_P(StartUpFailure, PrintsOneLineAndEndsWithStatusOne)
 {
     const FailureCase &c = GetParam();
@@ -437,17 +442,97 @@ INSTANTIATE_TEST_SUITE_P(
     ShellStartUp, StartUpFailure,
     testing::Values(FailureCase{"NoVideo",
                                 ShellScript().failInit("no video device here").startAt(1000),
-                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_GetError()"},
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_GetError()", "SDL_Quit()"},
                                 "video",
                                 "no video device here"},
                     FailureCase{"NoWindow",
                                 ShellScript().failWindow("no GL visual found").startAt(1000),
-                                {"SDL_Init(SDL_INIT_VIDEO)",
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()",
                                  "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
                                  "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)", "SDL_GetError()",
-                                 "SDL_Quit()"},
+                                 "SDL_Quit()", "SDL_Quit()"},
                                 "window",
-                                "no GL visual found"}),
+                                "no GL visual found"},
+                    FailureCase{"OffscreenDriverShowsNothing",
+                                ShellScript().videoDriver("offscreen").startAt(1000),
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()", "SDL_Quit()",
+                                 "SDL_Quit()"},
+                                "no display",
+                                "\"offscreen\""},
+                    FailureCase{"DummyDriverShowsNothing",
+                                ShellScript().videoDriver("dummy").startAt(1000),
+                                {"SDL_Init(SDL_INIT_VIDEO)", "SDL_VideoDriverName()", "SDL_Quit()",
+                                 "SDL_Quit()"},
+                                "no display",
+                                "\"dummy\""}),
+    CaseName());
+
+struct DriverCase {
+    const char *name;
+    const char *driver;
+    bool watchesTheConnection;
+};
+
+class VideoDriver : public testing::TestWithParam<DriverCase>
+{
+};
+
+// Only the x11 driver talks to an X server whose connection can break; on
+// any other, Xlib may not even be loaded.
+TEST_P(VideoDriver, RunsAndWatchesTheXConnectionOnlyOnX11)
+{
+    const DriverCase &c = GetParam();
+
+    const ShellRun run = runToScriptEnd(ShellScript().videoDriver(c.driver).startAt(1000).pass(30));
+
+    const Calls startUp = startUpOf(run);
+    EXPECT_EQ(std::count(startUp.begin(), startUp.end(), "XSetIOErrorHandler(handler)"),
+              c.watchesTheConnection ? 1 : 0);
+    EXPECT_EQ(outcomesOf(run), std::vector<std::string>{"drawn"});
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellStartUp, VideoDriver,
+                         testing::Values(DriverCase{"XEleven", "x11", true},
+                                         DriverCase{"Wayland", "wayland", false},
+                                         DriverCase{"DirectRendering", "kmsdrm", false},
+                                         DriverCase{"TextMode", "caca", false}),
+                         CaseName());
+
+struct LostCase {
+    const char *name;
+    ShellScript script;
+};
+
+class DisplayLost : public testing::TestWithParam<LostCase>
+{
+};
+
+// The exit handlers would shut SDL down over the dead connection, which
+// SDL 1.2 does not survive: none of them may run.
+TEST_P(DisplayLost, EndsAtOnceWithStatusOneAndOneLine)
+{
+    const ShellRun run = runShell(GetParam().script);
+
+    EXPECT_EQ(run.ending, "exit status 1");
+    EXPECT_EQ(run.err, "cubarium: lost the connection to the display\n");
+    EXPECT_EQ(run.out, "");
+    for (const char *shutdown : {"~TrackBallCamera()", "~GameOfLife()", "SDL_Quit()"}) {
+        EXPECT_EQ(std::count(run.calls.begin(), run.calls.end(), shutdown), 0) << shutdown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, DisplayLost,
+    testing::Values(LostCase{"InTheFirstPoll", ShellScript().startAt(1000).loseDisplay().pass(30)},
+                    LostCase{"PausedWithTheButtonHeld", ShellScript()
+                                                            .startAt(1000)
+                                                            .queue(keyDown(SDLK_SPACE))
+                                                            .queue(buttonDown(SDL_BUTTON_LEFT))
+                                                            .pass(30)
+                                                            .loseDisplay()
+                                                            .pass(30)
+                                                            .pass(30)}),
     CaseName());
 
 } // namespace
