@@ -207,6 +207,16 @@ void NestedWeston::end()
     }
 }
 
+void NestedWeston::focus()
+{
+    // Weston takes the pointer as its own only when it enters the window: one
+    // that was there already when the window opened moves nothing on the
+    // output.
+    x_.pointTo(*output_, outputWidth + 1, outputHeight + 1);
+    x_.sync();
+    x_.enter(*output_);
+}
+
 ChildProcess::EnvironmentChanges NestedWeston::waylandClient() const
 {
     return {{"SDL_VIDEODRIVER", "wayland"},

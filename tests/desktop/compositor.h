@@ -44,8 +44,9 @@ public:
     XSession &x() { return x_; }
     Picture grabOutput() { return x_.grab(*output_); }
     // Gives Weston's window the X input focus, which no window manager on
-    // the test's X server would, and puts the pointer in its middle.
-    void focus() { x_.enter(*output_); }
+    // the test's X server would, and brings the pointer into its middle
+    // from outside.
+    void focus();
     // Moves the pointer to a point of Weston's output.
     void pointTo(int x, int y) { x_.pointTo(*output_, x, y); }
 
