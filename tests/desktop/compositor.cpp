@@ -170,6 +170,10 @@ NestedWeston::NestedWeston(Clients clients)
 
 NestedWeston::~NestedWeston()
 {
+    // A test may end with the button held; the next one on the same X server
+    // must not start with it down.
+    x_.button(1, false);
+    x_.sync();
     end();
     std::error_code ignored;
     std::filesystem::remove_all(runtimeDir_, ignored);
