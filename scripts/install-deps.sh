@@ -11,18 +11,19 @@ debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-m
     libgl1-mesa-dri)
 debian_headless=(xvfb imagemagick)
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
-    valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool)
+    valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland)
 
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
-    xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool)
+    xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
+    xorg-x11-server-Xwayland)
 
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
-    dpkg file xdotool)
+    dpkg file xdotool weston xorg-xwayland)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
