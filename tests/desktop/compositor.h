@@ -40,7 +40,6 @@ public:
 
     // Whether Weston's output is on the screen with its desktop drawn.
     bool ready() const { return output_.has_value(); }
-    ChildProcess &process() { return process_; }
     XSession &x() { return x_; }
     Picture grabOutput() { return x_.grab(*output_); }
     // Gives Weston's window the X input focus, which no window manager on
@@ -54,7 +53,6 @@ public:
     ChildProcess::EnvironmentChanges waylandClient() const;
     // The same for an X11 client, once XWayland's display is known.
     std::optional<ChildProcess::EnvironmentChanges> x11Client(std::chrono::milliseconds limit);
-    std::optional<std::string> xDisplay(std::chrono::milliseconds limit);
     // The XWayland server Weston runs, if one runs.
     std::optional<pid_t> xwayland() const;
 
@@ -65,12 +63,14 @@ public:
     std::string log() const { return process_.standardError(); }
 
 private:
-    std::string runtimeDir_;
     XSession x_;
+    std::string runtimeDir_;
     ChildProcess process_;
     std::optional<Window> output_;
     std::vector<StartedProcess> started_;
 
+    // The display XWayland listens on, from Weston's log.
+    std::optional<std::string> xDisplay(std::chrono::milliseconds limit);
     void noteChildren();
     void end();
 };
