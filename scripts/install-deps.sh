@@ -14,7 +14,7 @@ debian_headless=(xvfb imagemagick)
 # needs to run, for the desktop tests, which unpack it without installing it
 # (scripts/fetch-classic-sdl.sh).
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
-    valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool
+    valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland
     lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
     libasound2 libcaca0 libpulse0 libx11-6 libxext6)
 
@@ -22,13 +22,13 @@ fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libG
     mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
-    xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool
-    lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle)
+    xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
+    xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle)
 
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
-    dpkg file xdotool
+    dpkg file xdotool weston xorg-xwayland
     appstream libxml2 rpm-tools rpmlint gifsicle)
 
 as_root() {

@@ -57,40 +57,6 @@ TEST_F(Desktop, WindowHasItsCaptionAndSize)
     EXPECT_EQ(size.height, 768);
 }
 
-// What the cubes of a picture look like, from its tinted pixels: those that
-// are neither the black background nor a grey of the outline or of white.
-struct CubeColours {
-    int tinted = 0;
-    // Seen through one face over the background, a face's colour reaches
-    // 100 of 255 at most: the faces' alpha.
-    int oneLayer = 0;
-    // An opaque face would show its colour at full strength.
-    int fullStrength = 0;
-    // Which of red, green and blue is the strongest in some one-layer pixel.
-    bool dominant[3] = {false, false, false};
-};
-
-CubeColours cubeColours(const Picture &picture)
-{
-    CubeColours colours;
-    for (const Rgb pixel : picture.pixels) {
-        const int high = std::max({pixel.r, pixel.g, pixel.b});
-        const int low = std::min({pixel.r, pixel.g, pixel.b});
-        if (high - low < 30) {
-            continue;
-        }
-        ++colours.tinted;
-        if (high <= 101) {
-            ++colours.oneLayer;
-            colours.dominant[0] |= pixel.r == high;
-            colours.dominant[1] |= pixel.g == high;
-            colours.dominant[2] |= pixel.b == high;
-        }
-        colours.fullStrength += high >= 250;
-    }
-    return colours;
-}
-
 TEST_F(Desktop, PictureShowsOutlineAndTranslucentCubesOnBlack)
 {
     const auto picture = program().holdStillOnFreshWorld();

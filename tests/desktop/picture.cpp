@@ -91,3 +91,109 @@ int drawnShapes(const Picture &picture)
     }
     return shapes;
 }
+
+Picture cropped(const Picture &picture, const Box &box)
+{
+    Picture part;
+    part.width = box.width();
+    part.height = box.height();
+    part.pixels.reserve(static_cast<size_t>(part.width) * static_cast<size_t>(part.height));
+    for (int y = box.top; y <= box.bottom; ++y) {
+        const auto row = picture.pixels.begin() + y * picture.width;
+        part.pixels.insert(part.pixels.end(), row + box.left, row + box.right + 1);
+    }
+    return part;
+}
+
+namespace {
+
+class BlackFinder
+{
+public:
+    explicit BlackFinder(const Picture &picture) : picture_(picture) {}
+
+    // Outside the picture counts as not black: a window may touch its edge.
+    bool black(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < picture_.width && y < picture_.height &&
+               picture_.pixels[static_cast<size_t>(y * picture_.width + x)] == ::black;
+    }
+
+    bool framed(const Box &box) const
+    {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (!black(x, box.bottom) || black(x, box.top - 1) || black(x, box.bottom + 1)) {
+                return false;
+            }
+        }
+        for (int y = box.top; y <= box.bottom; ++y) {
+            if (!black(box.right, y) || black(box.left - 1, y) || black(box.right + 1, y)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The box whose top and left edges run as far as the black reaches from
+    // this top-left corner.
+    Box from(int left, int top) const
+    {
+        Box box{left, top, left, top};
+        while (black(box.right + 1, top)) {
+            ++box.right;
+        }
+        while (black(left, box.bottom + 1)) {
+            ++box.bottom;
+        }
+        return box;
+    }
+
+private:
+    const Picture &picture_;
+};
+
+long area(const Box &box)
+{
+    return static_cast<long>(box.width()) * box.height();
+}
+
+} // namespace
+
+std::optional<Box> largestBlackFramedBox(const Picture &picture)
+{
+    const BlackFinder finder(picture);
+    std::optional<Box> largest;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!finder.black(x, y) || finder.black(x - 1, y) || finder.black(x, y - 1)) {
+                continue;
+            }
+            const Box box = finder.from(x, y);
+            if ((!largest || area(box) > area(*largest)) && finder.framed(box)) {
+                largest = box;
+            }
+        }
+    }
+    return largest;
+}
+
+CubeColours cubeColours(const Picture &picture)
+{
+    CubeColours colours;
+    for (const Rgb pixel : picture.pixels) {
+        const int high = std::max({pixel.r, pixel.g, pixel.b});
+        const int low = std::min({pixel.r, pixel.g, pixel.b});
+        if (high - low < 30) {
+            continue;
+        }
+        ++colours.tinted;
+        if (high <= 101) {
+            ++colours.oneLayer;
+            colours.dominant[0] |= pixel.r == high;
+            colours.dominant[1] |= pixel.g == high;
+            colours.dominant[2] |= pixel.b == high;
+        }
+        colours.fullStrength += high >= 250;
+    }
+    return colours;
+}

@@ -46,3 +46,26 @@ int outlineMoves(const Picture &before, const Picture &after);
 // group per live cell: cubes that overlap on the screen make one group, and
 // the outline may split a cube that lies behind it.
 int drawnShapes(const Picture &picture);
+
+// The part of a picture inside the box.
+Picture cropped(const Picture &picture, const Box &box);
+
+// The largest box whose edge pixels are all black while none of the pixels
+// just outside it is: the program's window on a compositor's output, where
+// its black background meets a frame or a desktop of another colour.
+std::optional<Box> largestBlackFramedBox(const Picture &picture);
+
+// What the cubes of a picture look like, from its tinted pixels: those that
+// are neither the black background nor a grey of the outline or of white.
+struct CubeColours {
+    int tinted = 0;
+    // Seen through one face over the background, a face's colour reaches
+    // 100 of 255 at most: the faces' alpha.
+    int oneLayer = 0;
+    // An opaque face would show its colour at full strength.
+    int fullStrength = 0;
+    // Which of red, green and blue is the strongest in some one-layer pixel.
+    bool dominant[3] = {false, false, false};
+};
+
+CubeColours cubeColours(const Picture &picture);

@@ -68,26 +68,12 @@ std::optional<Picture> ProgramOnScreen::nextStillPicture(const Picture &from)
 
 std::optional<Picture> ProgramOnScreen::stillPicture(const Picture *unlike)
 {
-    const auto deadline = Clock::now() + patience_.settle;
-    while (Clock::now() < deadline) {
-        const Picture before = grab();
-        sleepFor(stillSpan);
-        const Picture after = grab();
-        if (before == after && (unlike == nullptr || after != *unlike)) {
-            return after;
-        }
-    }
-    return std::nullopt;
+    return stillPictureFrom([this] { return grab(); }, patience_.settle, unlike);
 }
 
 std::optional<Picture> ProgramOnScreen::waitForOutlineMove(const Picture &from, milliseconds limit)
 {
-    // A turn of a few degrees moves hundreds of outline pixels; a handful
-    // could be noise at the edges of cubes.
-    constexpr int clearMove = 100;
-    sleepFor(stillSpan);
-    return firstPicture(
-        limit, [&from](const Picture &now) { return outlineMoves(from, now) >= clearMove; });
+    return outlineMoveFrom([this] { return grab(); }, from, limit);
 }
 
 std::optional<Picture> ProgramOnScreen::waitForChange(const Picture &from, milliseconds limit)
@@ -114,6 +100,24 @@ std::optional<Picture>
 ProgramOnScreen::firstPicture(milliseconds limit,
                               const std::function<bool(const Picture &)> &wanted)
 {
+    return firstPictureFrom([this] { return grab(); }, limit, wanted);
+}
+
+std::optional<Picture> ProgramOnScreen::holdStillOnFreshWorld()
+{
+    return holdStillOnFreshWorldFrom(
+        x_, [this] { return grab(); }, patience_.settle);
+}
+
+std::string exitOutcome(ChildProcess &process, milliseconds limit)
+{
+    const auto status = process.waitFor(limit);
+    return status ? describeExit(*status) : "still running";
+}
+
+std::optional<Picture> firstPictureFrom(const PictureSource &grab, milliseconds limit,
+                                        const std::function<bool(const Picture &)> &wanted)
+{
     const auto deadline = Clock::now() + limit;
     for (;;) {
         Picture now = grab();
@@ -127,17 +131,38 @@ ProgramOnScreen::firstPicture(milliseconds limit,
     }
 }
 
-std::optional<Picture> ProgramOnScreen::holdStillOnFreshWorld()
+std::optional<Picture> stillPictureFrom(const PictureSource &grab, milliseconds limit,
+                                        const Picture *unlike)
 {
-    x_.tapKey(XK_space);
-    x_.tapKey(XK_Return);
-    x_.button(1, true);
-    x_.sync();
-    return waitForStill();
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        const Picture before = grab();
+        sleepFor(stillSpan);
+        const Picture after = grab();
+        if (before == after && (unlike == nullptr || after != *unlike)) {
+            return after;
+        }
+    }
+    return std::nullopt;
 }
 
-std::string exitOutcome(ChildProcess &process, milliseconds limit)
+std::optional<Picture> outlineMoveFrom(const PictureSource &grab, const Picture &from,
+                                       milliseconds limit)
 {
-    const auto status = process.waitFor(limit);
-    return status ? describeExit(*status) : "still running";
+    // A turn of a few degrees moves hundreds of outline pixels; a handful
+    // could be noise at the edges of cubes.
+    constexpr int clearMove = 100;
+    sleepFor(stillSpan);
+    return firstPictureFrom(
+        grab, limit, [&from](const Picture &now) { return outlineMoves(from, now) >= clearMove; });
+}
+
+std::optional<Picture> holdStillOnFreshWorldFrom(XSession &x, const PictureSource &grab,
+                                                 milliseconds limit)
+{
+    x.tapKey(XK_space);
+    x.tapKey(XK_Return);
+    x.button(1, true);
+    x.sync();
+    return stillPictureFrom(grab, limit, nullptr);
 }

@@ -82,3 +82,23 @@ std::string exitOutcome(ChildProcess &process, std::chrono::milliseconds limit);
 // Paces the test itself: the span over which a picture must hold still, a
 // change of second. Waits on the program poll with a deadline instead.
 void sleepFor(std::chrono::milliseconds time);
+
+// The waits of ProgramOnScreen, for any way of reading the window's pixels:
+// the program's window may also be found inside a compositor's output.
+using PictureSource = std::function<Picture()>;
+// Grabs a picture every few milliseconds until one is wanted or the time
+// runs out.
+std::optional<Picture> firstPictureFrom(const PictureSource &grab, std::chrono::milliseconds limit,
+                                        const std::function<bool(const Picture &)> &wanted);
+// The first picture that stays the same over half a second and, given one,
+// is unlike `unlike`.
+std::optional<Picture> stillPictureFrom(const PictureSource &grab, std::chrono::milliseconds limit,
+                                        const Picture *unlike);
+// The first picture, at least half a second on, in which the outline has
+// moved away from where it is in `from`.
+std::optional<Picture> outlineMoveFrom(const PictureSource &grab, const Picture &from,
+                                       std::chrono::milliseconds limit);
+// Pauses, reseeds and presses the left button without moving, through `x`;
+// the result is the standing picture.
+std::optional<Picture> holdStillOnFreshWorldFrom(XSession &x, const PictureSource &grab,
+                                                 std::chrono::milliseconds limit);
