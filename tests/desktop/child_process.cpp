@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <stdexcept>
@@ -234,4 +235,12 @@ std::string ChildProcess::standardOutput() const
 std::string ChildProcess::standardError() const
 {
     return readAll(stderrFd_);
+}
+
+std::string commandName(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(file, name);
+    return name;
 }

@@ -62,3 +62,8 @@ private:
                const Terminal *terminal);
     void reportSdl();
 };
+
+// The name the kernel gives a process's command, so that a pid can be checked
+// before it is signalled: the process may have ended and its pid gone to
+// another. Empty when there is no such process.
+std::string commandName(pid_t pid);

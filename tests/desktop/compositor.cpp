@@ -52,14 +52,6 @@ std::vector<std::string> westonCommand(NestedWeston::Clients clients)
     return command;
 }
 
-std::string commandName(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(file, name);
-    return name;
-}
-
 std::optional<pid_t> parentOf(const std::string &pid)
 {
     std::ifstream file("/proc/" + pid + "/stat");
@@ -101,31 +93,22 @@ std::vector<StartedProcess> childrenOf(pid_t parent)
     return children;
 }
 
+bool hasClass(Display *display, Window window, const std::string &resClass)
+{
+    XClassHint hint{nullptr, nullptr};
+    if (XGetClassHint(display, window, &hint) == 0) {
+        return false;
+    }
+    const bool same = hint.res_class != nullptr && resClass == hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return same;
+}
+
 std::optional<Window> mappedTopLevelOfClass(Display *display, const std::string &resClass)
 {
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-        return std::nullopt;
-    }
-    std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        XClassHint hint{nullptr, nullptr};
-        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable || XGetClassHint(display, children[i], &hint) == 0) {
-            continue;
-        }
-        if (hint.res_class != nullptr && resClass == hint.res_class) {
-            found = children[i];
-        }
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-    }
-    XFree(children);
-    return found;
+    return firstMappedTopLevel(
+        display, [&](Window candidate) { return hasClass(display, candidate, resClass); });
 }
 
 // Looks on the test's X server over a connection of its own.

@@ -3,6 +3,7 @@
 // under the compositor's own window manager.
 #include "compositor.h"
 #include "exit_status.h"
+#include "program_test.h"
 
 #include <X11/keysym.h>
 #include <csignal>
@@ -95,13 +96,7 @@ void expectTheSceneSpinning(ProgramInWeston &program)
 
     const auto picture = program.holdStillOnFreshWorld();
     ASSERT_TRUE(picture) << "the picture kept changing while paused and held";
-    EXPECT_GT(picture->shareOf(black), 0.5);
-    EXPECT_GT(picture->shareOf(outlineGrey), 0.001);
-    const CubeColours colours = cubeColours(*picture);
-    EXPECT_GT(colours.oneLayer, 200);
-    EXPECT_LT(colours.fullStrength, colours.tinted / 100);
-    EXPECT_GE(colours.dominant[0] + colours.dominant[1] + colours.dominant[2], 2)
-        << "cubes of a single colour";
+    EXPECT_TRUE(showsOutlineAndTranslucentCubes(*picture));
 }
 
 // Space pauses it and the held button stops the spin, Return reseeds it,

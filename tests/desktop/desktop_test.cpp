@@ -1,6 +1,6 @@
 // The program as a user meets it: a real window on an X server, read back
 // pixel by pixel, driven by synthetic key presses and mouse events.
-#include "program_on_screen.h"
+#include "program_test.h"
 
 #include <X11/keysym.h>
 #include <algorithm>
@@ -24,28 +24,13 @@ constexpr seconds exitLimit{2};
 constexpr milliseconds resumeLimit{1500};
 constexpr seconds changeLimit{5};
 
-class Desktop : public ::testing::Test
+class Desktop : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        program_.emplace(std::vector<std::string>{CUBARIUM_EXECUTABLE}, Patience{});
-        ASSERT_TRUE(program_->ready())
-            << "no window named \"" << caption << "\" drew a frame; the program ended with "
-            << exitOutcome(program_->process(), milliseconds(0)) << " and wrote on stderr:\n"
-            << program_->process().standardError();
-    }
-
-    ProgramOnScreen &program() { return *program_; }
-    XSession &x() { return program_->x(); }
-
     void expectCleanExit(seconds limit)
     {
         EXPECT_EQ(exitOutcome(program().process(), limit), "exit status 0");
     }
-
-private:
-    std::optional<ProgramOnScreen> program_;
 };
 
 // Set-up has already waited, at most ten seconds, for a window with exactly
@@ -62,14 +47,7 @@ TEST_F(Desktop, PictureShowsOutlineAndTranslucentCubesOnBlack)
     const auto picture = program().holdStillOnFreshWorld();
     ASSERT_TRUE(picture);
 
-    EXPECT_GT(picture->shareOf(black), 0.5);
-    EXPECT_GT(picture->shareOf(outlineGrey), 0.001);
-    const CubeColours colours = cubeColours(*picture);
-    EXPECT_GT(colours.oneLayer, 200);
-    // Where many faces overlap they may add up to it, but that is rare.
-    EXPECT_LT(colours.fullStrength, colours.tinted / 100);
-    EXPECT_GE(colours.dominant[0] + colours.dominant[1] + colours.dominant[2], 2)
-        << "cubes of a single colour";
+    EXPECT_TRUE(showsOutlineAndTranslucentCubes(*picture));
 }
 
 TEST_F(Desktop, SceneSpinsOnItsOwn)

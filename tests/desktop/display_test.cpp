@@ -2,12 +2,11 @@
 // it, and on the signals that end a session: how it ends, how soon, with
 // which status and which line.
 #include "exit_status.h"
-#include "program_on_screen.h"
+#include "program_test.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -235,21 +234,9 @@ TEST(WithoutDisplay, TextTerminalIsLeftAsFound)
     EXPECT_TRUE(startsWith(shown.lines.back(), ownPrefix)) << output;
 }
 
-class OnScreen : public ::testing::Test
+class OnScreen : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        program_.emplace(std::vector<std::string>{CUBARIUM_EXECUTABLE}, Patience{});
-        ASSERT_TRUE(program_->ready())
-            << "no window named \"" << caption << "\" drew a frame; the program ended with "
-            << exitOutcome(program_->process(), milliseconds(0)) << " and wrote on stderr:\n"
-            << program_->process().standardError();
-    }
-
-    ProgramOnScreen &program() { return *program_; }
-    XSession &x() { return program_->x(); }
-
     // Records how long the program took to end after `since`, or says that
     // it is still running.
     std::string endingWithin(seconds limit, Clock::time_point since)
@@ -260,18 +247,7 @@ protected:
                            std::chrono::duration_cast<milliseconds>(Clock::now() - since).count()));
         return ending;
     }
-
-private:
-    std::optional<ProgramOnScreen> program_;
 };
-
-std::string commandOf(pid_t pid)
-{
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
 
 class DisplayLost : public OnScreen
 {
@@ -283,7 +259,7 @@ protected:
         const char *server = std::getenv("XVFB_PID");
         ASSERT_NE(server, nullptr) << "no XVFB_PID: run the test under scripts/with-xvfb.sh";
         const pid_t xvfb = static_cast<pid_t>(std::atol(server));
-        ASSERT_EQ(commandOf(xvfb), "Xvfb") << "XVFB_PID=" << server;
+        ASSERT_EQ(commandName(xvfb), "Xvfb") << "XVFB_PID=" << server;
         x().close();
 
         const auto killed = Clock::now();

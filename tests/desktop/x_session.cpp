@@ -20,27 +20,6 @@ bool hasName(Display *display, Window window, const std::string &caption)
     return same;
 }
 
-std::optional<Window> mappedWindowNamed(Display *display, const std::string &caption)
-{
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-        return std::nullopt;
-    }
-    std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && hasName(display, children[i], caption)) {
-            found = children[i];
-        }
-    }
-    XFree(children);
-    return found;
-}
-
 std::uint8_t channel(unsigned long pixel, unsigned long mask)
 {
     int shift = 0;
@@ -60,6 +39,28 @@ int ignoreError(Display *, XErrorEvent *)
 }
 
 } // namespace
+
+std::optional<Window> firstMappedTopLevel(Display *display,
+                                          const std::function<bool(Window)> &wanted)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+        return std::nullopt;
+    }
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && wanted(children[i])) {
+            found = children[i];
+        }
+    }
+    XFree(children);
+    return found;
+}
 
 XSession::XSession() : display_(XOpenDisplay(nullptr))
 {
@@ -87,7 +88,9 @@ std::optional<Window> XSession::findWindow(const std::string &caption,
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        if (auto window = mappedWindowNamed(display_, caption)) {
+        if (auto window = firstMappedTopLevel(display_, [&](Window candidate) {
+                return hasName(display_, candidate, caption);
+            })) {
             return window;
         }
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -3,6 +3,7 @@
 #include "picture.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,10 @@ struct WindowSize {
 struct WindowGone : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The first mapped top-level window on the display that `wanted` takes.
+std::optional<Window> firstMappedTopLevel(_XDisplay *display,
+                                          const std::function<bool(Window)> &wanted);
 
 // One connection to the X server that the program under test draws on: it
 // finds the program's window, reads its pixels and types and clicks into it

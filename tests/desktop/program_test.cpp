@@ -1,0 +1,36 @@
+#include "program_test.h"
+
+void ProgramTest::SetUp()
+{
+    program_.emplace(std::vector<std::string>{CUBARIUM_EXECUTABLE}, Patience{});
+    ASSERT_TRUE(program_->ready())
+        << "no window named \"" << caption << "\" drew a frame; the program ended with "
+        << exitOutcome(program_->process(), std::chrono::milliseconds(0))
+        << " and wrote on stderr:\n"
+        << program_->process().standardError();
+}
+
+::testing::AssertionResult showsOutlineAndTranslucentCubes(const Picture &picture)
+{
+    if (picture.shareOf(black) <= 0.5) {
+        return ::testing::AssertionFailure() << "less than half of the picture is black";
+    }
+    if (picture.shareOf(outlineGrey) <= 0.001) {
+        return ::testing::AssertionFailure() << "no outline";
+    }
+    const CubeColours colours = cubeColours(picture);
+    if (colours.oneLayer <= 200) {
+        return ::testing::AssertionFailure()
+               << "only " << colours.oneLayer << " pixels seen through one translucent face";
+    }
+    // Where many faces overlap they may add up to full strength, but that is
+    // rare.
+    if (colours.fullStrength >= colours.tinted / 100) {
+        return ::testing::AssertionFailure() << colours.fullStrength << " of " << colours.tinted
+                                             << " tinted pixels at full strength: opaque faces";
+    }
+    if (colours.dominant[0] + colours.dominant[1] + colours.dominant[2] < 2) {
+        return ::testing::AssertionFailure() << "cubes of a single colour";
+    }
+    return ::testing::AssertionSuccess();
+}
