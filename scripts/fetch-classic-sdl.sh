@@ -20,9 +20,23 @@ if [ -e "$library" ]; then
     exit 0
 fi
 
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+download() {
+    (cd "$download_dir" && apt-get download "$package") >"$download_dir/log" 2>&1
+}
+
 download_dir=$(mktemp -d)
 trap 'rm -rf "$download_dir"' EXIT
-if ! (cd "$download_dir" && apt-get download "$package") >"$download_dir/log" 2>&1; then
+# A machine that had everything installed may never have read the package
+# lists, and then apt knows of no package to download.
+if ! download && ! { as_root apt-get update -qq && download; }; then
     echo "$0: could not download $package:" >&2
     cat "$download_dir/log" >&2
     exit 1
