@@ -282,17 +282,6 @@ std::optional<Picture> ProgramInWeston::nextStillPicture(const Picture &from)
 
 namespace {
 
-bool hasName(Display *display, Window window, const std::string &name)
-{
-    char *found = nullptr;
-    if (XFetchName(display, window, &found) == 0 || found == nullptr) {
-        return false;
-    }
-    const bool same = name == found;
-    XFree(found);
-    return same;
-}
-
 // Looks through the window's descendants, a window manager's frames among
 // them.
 std::optional<ManagedWindow> findNamed(Display *display, Window window, const std::string &name)

@@ -68,11 +68,7 @@ TEST_F(Desktop, DragTurnsTheViewAndHomeLevelsItBack)
     const auto level = program().holdStillOnFreshWorld();
     ASSERT_TRUE(level);
 
-    for (int step = 0; step < 4; ++step) {
-        x().moveBy(30, 15);
-    }
-    x().sync();
-    const auto turned = program().waitForOutlineMove(*level, changeLimit);
+    const auto turned = dragAwayFrom(*level);
     ASSERT_TRUE(turned) << "the drag did not turn the view";
 
     x().tapKey(XK_Home);

@@ -21,7 +21,6 @@ using std::chrono::seconds;
 constexpr seconds noDisplayLimit{5};
 constexpr seconds lostDisplayLimit{3};
 constexpr seconds signalLimit{2};
-constexpr seconds changeLimit{5};
 
 const std::string ownPrefix = "cubarium: ";
 const std::string lostLine = "cubarium: lost the connection to the display";
@@ -289,12 +288,7 @@ TEST_F(DisplayLost, WhileDragging)
 {
     const auto held = program().holdStillOnFreshWorld();
     ASSERT_TRUE(held);
-    for (int step = 0; step < 4; ++step) {
-        x().moveBy(30, 15);
-    }
-    x().sync();
-    ASSERT_TRUE(program().waitForOutlineMove(*held, changeLimit))
-        << "the drag did not turn the view";
+    ASSERT_TRUE(dragAwayFrom(*held)) << "the drag did not turn the view";
     killTheServerAndExpectAQuickEnd();
 }
 

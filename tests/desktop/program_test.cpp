@@ -10,6 +10,15 @@ void ProgramTest::SetUp()
         << program_->process().standardError();
 }
 
+std::optional<Picture> ProgramTest::dragAwayFrom(const Picture &start)
+{
+    for (int step = 0; step < 4; ++step) {
+        x().moveBy(30, 15);
+    }
+    x().sync();
+    return program().waitForOutlineMove(start, std::chrono::seconds(5));
+}
+
 ::testing::AssertionResult showsOutlineAndTranslucentCubes(const Picture &picture)
 {
     if (picture.shareOf(black) <= 0.5) {

@@ -15,6 +15,11 @@ protected:
     ProgramOnScreen &program() { return *program_; }
     XSession &x() { return program_->x(); }
 
+    // Drags with the button held down (as holdStillOnFreshWorld leaves it)
+    // and waits for the turned view: the first picture whose outline has
+    // moved away from where it is in `start`.
+    std::optional<Picture> dragAwayFrom(const Picture &start);
+
 private:
     std::optional<ProgramOnScreen> program_;
 };

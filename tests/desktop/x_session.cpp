@@ -9,17 +9,6 @@
 
 namespace {
 
-bool hasName(Display *display, Window window, const std::string &caption)
-{
-    char *name = nullptr;
-    if (XFetchName(display, window, &name) == 0 || name == nullptr) {
-        return false;
-    }
-    const bool same = caption == name;
-    XFree(name);
-    return same;
-}
-
 std::uint8_t channel(unsigned long pixel, unsigned long mask)
 {
     int shift = 0;
@@ -39,6 +28,17 @@ int ignoreError(Display *, XErrorEvent *)
 }
 
 } // namespace
+
+bool hasName(Display *display, Window window, const std::string &name)
+{
+    char *found = nullptr;
+    if (XFetchName(display, window, &found) == 0 || found == nullptr) {
+        return false;
+    }
+    const bool same = name == found;
+    XFree(found);
+    return same;
+}
 
 std::optional<Window> firstMappedTopLevel(Display *display,
                                           const std::function<bool(Window)> &wanted)

@@ -22,6 +22,9 @@ struct WindowGone : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Whether the window's name (WM_NAME) is exactly this one.
+bool hasName(_XDisplay *display, Window window, const std::string &name);
+
 // The first mapped top-level window on the display that `wanted` takes.
 std::optional<Window> firstMappedTopLevel(_XDisplay *display,
                                           const std::function<bool(Window)> &wanted);
