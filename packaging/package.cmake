@@ -15,6 +15,14 @@ box. The mouse turns and zooms the view; the keyboard reseeds the box, pauses
 the evolution and sets its pace.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The same sources give the same packages, bit for bit: every timestamp in
+# them is the sources' own date (source-date.cmake), and neither the umask
+# (staging-modes.cmake, deb-member-modes.cmake) nor the machine they are made
+# on shows in them.
+set(CPACK_CUBARIUM_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/source-date.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/staging-modes.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/deb-member-modes.cmake")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -32,8 +40,13 @@ set(CPACK_RPM_PACKAGE_SUMMARY "Three-dimensional game of life in an OpenGL windo
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_AUTOREQ yes)
 # The Debian package has no build-id links; the RPM holds the same files.
+# rpmbuild takes its build time and clamps the files' times to
+# SOURCE_DATE_EPOCH only when asked, and names a build host of its own.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CUBARIUM_PACKAGE_MAINTAINER}
-%define _build_id_links none")
+%define _build_id_links none
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _buildhost reproducible")
 # Named by its soname, since every RPM distribution ships it in a package of
 # another name.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -3,20 +3,26 @@
 #   install-deps.sh run    to build and run the program (plus a virtual X
 #                          server when there is no display)
 #   install-deps.sh test   to build and run every test and benchmark
+#   install-deps.sh release  to build the program and its packages
+#                            (scripts/release.sh)
 set -euo pipefail
 
 purpose=${1:-run}
 
+# file: `cpack -G DEB` needs it to find the package's dependencies.
 debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
-    libgl1-mesa-dri)
+    libgl1-mesa-dri file)
 debian_headless=(xvfb imagemagick)
-# The second line: the packaging checkers. The last: what classic SDL 1.2
-# needs to run, for the desktop tests, which unpack it without installing it
+# The second line: the packaging checkers; the third: what checks that the
+# release is reproducible. The last: what classic SDL 1.2 needs to run, for
+# the desktop tests, which unpack it without installing it
 # (scripts/fetch-classic-sdl.sh).
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
     valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland
     lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
+    reprotest diffoscope-minimal python3-rpm disorderfs faketime locales-all
     libasound2 libcaca0 libpulse0 libx11-6 libxext6)
+debian_release=(dpkg-dev rpm)
 
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
@@ -24,12 +30,14 @@ fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
     xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
     xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle)
+fedora_release=(dpkg-dev file rpm-build)
 
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
     appstream libxml2 rpm-tools rpmlint gifsicle)
+arch_release=(dpkg file rpm-tools)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -42,12 +50,16 @@ as_root() {
 wanted() {
     local family=$1
     local -n build="${family}_build" headless="${family}_headless" test="${family}_test"
+    local -n release="${family}_release"
     printf '%s\n' "${build[@]}"
-    if [ "$purpose" = test ] || [ -z "${DISPLAY:-}" ]; then
+    if [ "$purpose" = test ] || { [ "$purpose" = run ] && [ -z "${DISPLAY:-}" ]; }; then
         printf '%s\n' "${headless[@]}"
     fi
     if [ "$purpose" = test ]; then
         printf '%s\n' "${test[@]}"
+    fi
+    if [ "$purpose" = release ]; then
+        printf '%s\n' "${release[@]}"
     fi
 }
 
