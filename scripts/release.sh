@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Makes a release of the last commit, into DIR (dist/ by default):
+#   cubarium-VERSION.tar.gz      the source: the tracked files, and the date
+#                                the packages take their timestamps from
+#   the Debian package and the RPM, built from that tarball
+#   cubarium-VERSION-web.tar.gz  the browser version's site, built from that
+#                                tarball, when the sources have one
+#   SHA256SUMS                   over all of them
+# The same commit gives the same files, bit for bit, wherever, whenever and
+# by whomever it is released on the same system. Their date is
+# SOURCE_DATE_EPOCH when it is set, and otherwise the last commit's time.
+#   release.sh [DIR]
+set -euo pipefail
+
+out=$(realpath -m "${1:-$(dirname "$0")/../dist}")
+cd "$(dirname "$0")/.."
+
+fail() {
+    echo "release.sh: $*" >&2
+    exit 1
+}
+
+# Only what is committed goes into a release, and its tarball could not show
+# changes that are not.
+require_committed_tree() {
+    [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ] ||
+        fail "$PWD is not a git checkout: a release is made from one"
+    local changes
+    changes=$(git status --porcelain --untracked-files=no)
+    [ -z "$changes" ] ||
+        fail "the tree has uncommitted changes; commit or stash them first:"$'\n'"$changes"
+}
+
+# Packs the folder DIR/NAME as the gzipped tarball FILE: its entries sorted
+# by name, with one time, root as their owner and the usual modes, and no
+# name or time in the gzip header.
+pack() {
+    local dir=$1 name=$2 file=$3
+    LC_ALL=C tar -C "$dir" --create --format=gnu --sort=name --mtime="@$epoch" \
+        --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX "$name" |
+        gzip -9n >"$file"
+}
+
+# The tracked files of the last commit, and the file source-date-epoch,
+# which gives a build from the tarball, with no history to read, the same
+# date as the release.
+pack_source() {
+    local tree=$work/source/$base
+    mkdir -p "$tree"
+    git archive HEAD | tar -x -C "$tree"
+    echo "$epoch" >"$tree/source-date-epoch"
+    pack "$work/source" "$base" "$out/$base.tar.gz"
+    artefacts+=("$base.tar.gz")
+}
+
+# The Debian package and the RPM, made from the unpacked source tarball as
+# its README says.
+build_packages() {
+    local tree=$work/build/$base
+    mkdir -p "$work/build"
+    tar -xzf "$out/$base.tar.gz" -C "$work/build"
+    cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF \
+        -DCUBARIUM_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$tree/build" -j "$(nproc)" >/dev/null
+    (cd "$tree/build" && cpack -G DEB >/dev/null && cpack -G RPM >/dev/null)
+    local package
+    for package in "$tree"/build/*.deb "$tree"/build/*.rpm; do
+        cp "$package" "$out/"
+        artefacts+=("$(basename "$package")")
+    done
+}
+
+# The browser version's static site, built in the unpacked source tarball by
+# its own script, when the sources have one.
+build_web() {
+    local tree=$work/build/$base
+    [ -f "$tree/scripts/build-web.sh" ] || return 0
+    (cd "$tree" && bash scripts/build-web.sh)
+    mkdir -p "$work/web"
+    cp -R "$tree/build-web/site" "$work/web/$base-web"
+    pack "$work/web" "$base-web" "$out/$base-web.tar.gz"
+    artefacts+=("$base-web.tar.gz")
+}
+
+require_committed_tree
+scripts/install-deps.sh release
+
+version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Cubarium VERSION \([0-9.]*\).*/\1/p')
+[ -n "$version" ] || fail "no project(Cubarium VERSION ...) in CMakeLists.txt"
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+[[ $epoch =~ ^[0-9]+$ ]] || fail "SOURCE_DATE_EPOCH is '$epoch', not a number of seconds"
+base=cubarium-$version
+artefacts=()
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+rm -f "$out/$base.tar.gz" "$out/$base-web.tar.gz" "$out"/cubarium_"$version"_*.deb \
+    "$out"/cubarium-"$version"-*.rpm "$out/SHA256SUMS"
+
+pack_source
+build_packages
+build_web
+(cd "$out" && sha256sum "${artefacts[@]}" >SHA256SUMS)
+echo "Release $version of $(date -u -d "@$epoch" '+%F %T UTC') in $out:"
+cat "$out/SHA256SUMS"
