@@ -20,6 +20,14 @@ fail() {
     exit 1
 }
 
+# Runs a build step with its output in the log, shown only if it fails.
+quietly() {
+    "$@" >"$work/log" 2>&1 || {
+        cat "$work/log" >&2
+        fail "failed: $*"
+    }
+}
+
 # Only what is committed goes into a release, and its tarball could not show
 # changes that are not.
 require_committed_tree() {
@@ -59,10 +67,10 @@ build_packages() {
     local tree=$work/build/$base
     mkdir -p "$work/build"
     tar -xzf "$out/$base.tar.gz" -C "$work/build"
-    cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF \
-        -DCUBARIUM_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build "$tree/build" -j "$(nproc)" >/dev/null
-    (cd "$tree/build" && cpack -G DEB >/dev/null && cpack -G RPM >/dev/null)
+    quietly cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release \
+        -DCUBARIUM_BUILD_TESTS=OFF -DCUBARIUM_BUILD_BENCHMARKS=OFF
+    quietly cmake --build "$tree/build" -j "$(nproc)"
+    (cd "$tree/build" && quietly cpack -G DEB && quietly cpack -G RPM)
     local package
     for package in "$tree"/build/*.deb "$tree"/build/*.rpm; do
         cp "$package" "$out/"
