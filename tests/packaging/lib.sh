@@ -46,3 +46,34 @@ usual_modes() {
             fail "$path is $mode $owner, expected $wanted root/root"
     done
 }
+
+# The first N processors this process may run on, as a list for taskset, so
+# that a check that builds keeps to the share of the machine it asks for.
+first_cpus() {
+    local count=$1 ranges range cpu cpus=()
+    IFS=, read -ra ranges <<<"$(awk '/^Cpus_allowed_list/ { print $2 }' /proc/self/status)"
+    for range in "${ranges[@]}"; do
+        for ((cpu = ${range%-*}; cpu <= ${range#*-}; cpu++)); do
+            cpus+=("$cpu")
+        done
+    done
+    local IFS=,
+    echo "${cpus[*]:0:count}"
+}
+
+# Prints nothing when the two builds of an artefact are the same, byte for
+# byte; otherwise the artefact's name and, where diffoscope is installed,
+# what differs.
+difference() {
+    local expected=$1 actual=$2
+    cmp -s "$expected" "$actual" && return 0
+    echo "$(basename "$actual") differs from $expected"
+    if command -v diffoscope >/dev/null; then
+        diffoscope --text - --max-report-size 20000 "$expected" "$actual" 2>&1 || true
+    fi
+}
+
+# Keeps this check and all it starts to two processors, as ctest counts it.
+keep_to_two_cpus() {
+    taskset -pc "$(first_cpus 2)" $$ >/dev/null
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The README's steps, taken in the source tarball of a release unpacked in a
+# fresh folder, with no history and no SOURCE_DATE_EPOCH: the Debian package
+# and the RPM that cpack makes there under umask 022 are the release's, byte
+# for byte; and the install from source into a throw-away root, followed by
+# the README's uninstall, leaves nothing behind but the shared folders that
+# were there before.
+#   release_readme_steps.sh DIST_DIR VERSION EXPECTED_FILES WORK_DIR
+set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$(dirname "$0")/lib.sh"
+dist=$1
+version=$2
+expected=$3
+work=$4
+keep_to_two_cpus
+
+rm -rf "$work"
+mkdir -p "$work"
+tar -xzf "$dist/cubarium-$version.tar.gz" -C "$work"
+cd "$work/cubarium-$version"
+[ ! -e .git ] || fail "the source tarball holds .git"
+
+unset SOURCE_DATE_EPOCH
+umask 022
+{
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF \
+        -DCUBARIUM_BUILD_BENCHMARKS=OFF
+    cmake --build build -j"$(nproc)"
+    (cd build && cpack -G DEB)
+    (cd build && cpack -G RPM)
+} >"$work/build.log" 2>&1 || fail "the README's package steps failed:"$'\n'"$(cat "$work/build.log")"
+
+report=""
+for package in "$dist"/*.deb "$dist"/*.rpm; do
+    report+=$(difference "$package" "build/$(basename "$package")")
+done
+[ -z "$report" ] || fail "the packages built from the tarball are not the release's:"$'\n'"$report"
+
+# A root with the folders that a desktop system shares between programs,
+# where the install puts its files: all but the documentation folder, the
+# program's own.
+root=$work/root
+prefix=$root/usr/local
+sed -n 's|/[^/]*$||p' "$expected" | sed 's|^share/doc/cubarium$|share/doc|' |
+    while read -r folder; do mkdir -p "$prefix/$folder"; done
+before=$(cd "$root" && find . | sort)
+cmake --install build --prefix "$prefix" >"$work/install.log"
+[ -x "$prefix/games/cubarium" ] || fail "the install put no games/cubarium in $prefix"
+xargs rm <build/install_manifest.txt
+rmdir "$prefix/share/doc/cubarium"
+after=$(cd "$root" && find . | sort)
+[ "$before" = "$after" ] ||
+    fail "the uninstall left behind (> ):"$'\n'"$(diff <(echo "$before") <(echo "$after"))"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# reprotest builds the packages twice from a release's source tarball with
+# the README's steps, varying everything it can vary here between the two
+# builds (all but the user, which needs sudo), and finds them the same.
+#   release_reprotest.sh SOURCE_TARBALL WORK_DIR
+set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$(dirname "$0")/lib.sh"
+tarball=$1
+work=$2
+need reprotest diffoscope disorderfs faketime
+keep_to_two_cpus
+
+rm -rf "$work"
+mkdir -p "$work"
+tar -xzf "$tarball" -C "$work"
+tree=$(basename "$(echo "$work"/cubarium-*)")
+varied=(environment build_path kernel aslr num_cpus time fileordering domain_host home locales
+    exec_path timezone umask)
+
+cd "$work"
+if ! reprotest --verbosity 1 --vary=-user_group --store-dir="$work/out" -c \
+    'cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF -DCUBARIUM_BUILD_BENCHMARKS=OFF &&
+     cmake --build build -j"$(nproc)" && cd build && cpack -G DEB && cpack -G RPM' \
+    "$tree" 'build/*.deb build/*.rpm' -- null >"$work/reprotest.log" 2>&1; then
+    fail "reprotest:"$'\n'"$(grep -v '^\[' "$work/reprotest.log" | tail -n 150)"
+fi
+experiment=$(grep -m1 'build "experiment-1"' "$work/reprotest.log")
+for variation in "${varied[@]}"; do
+    [[ $experiment == *"vary $variation"* ]] || fail "reprotest did not vary $variation: $experiment"
+done
+grep -E '^(INFO:reprotest.build|WARNING|Reproduction|No differences)' "$work/reprotest.log"
