@@ -69,8 +69,14 @@ difference() {
     cmp -s "$expected" "$actual" && return 0
     echo "$(basename "$actual") differs from $expected"
     if command -v diffoscope >/dev/null; then
-        diffoscope --text - --max-report-size 20000 "$expected" "$actual" 2>&1 || true
+        diffoscope --text - "$expected" "$actual" 2>&1 | without_hex_dumps | head -n 150 || true
     fi
+}
+
+# diffoscope's report without the lines of hexadecimal that it shows of the
+# binary parts of a package's header, whose decoded fields it shows too.
+without_hex_dumps() {
+    grep -vE '^[│├ ]*[-+ ]?[0-9a-f]{64,}$'
 }
 
 # Keeps this check and all it starts to two processors, as ctest counts it.

@@ -23,7 +23,13 @@ if ! reprotest --verbosity 1 --vary=-user_group --store-dir="$work/out" -c \
     'cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF -DCUBARIUM_BUILD_BENCHMARKS=OFF &&
      cmake --build build -j"$(nproc)" && cd build && cpack -G DEB && cpack -G RPM' \
     "$tree" 'build/*.deb build/*.rpm' -- null >"$work/reprotest.log" 2>&1; then
-    fail "reprotest:"$'\n'"$(grep -v '^\[' "$work/reprotest.log" | tail -n 150)"
+    report=$(grep -v '^\[' "$work/reprotest.log" | without_hex_dumps)
+    if grep -q 'Running diffoscope' <<<"$report"; then
+        report=$(sed -n '/Running diffoscope/,$p' <<<"$report" | head -n 200)
+    else
+        report=$(tail -n 80 <<<"$report")
+    fi
+    fail "reprotest:"$'\n'"$report"
 fi
 experiment=$(grep -m1 'build "experiment-1"' "$work/reprotest.log")
 for variation in "${varied[@]}"; do
