@@ -3,8 +3,7 @@
 # fresh folder, with no history and no SOURCE_DATE_EPOCH: the Debian package
 # and the RPM that cpack makes there under umask 022 are the release's, byte
 # for byte; and the install from source into a throw-away root, followed by
-# the README's uninstall, leaves nothing behind but the shared folders that
-# were there before.
+# the README's uninstall, leaves the root as it was.
 #   release_readme_steps.sh DIST_DIR VERSION EXPECTED_FILES WORK_DIR
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
@@ -37,18 +36,24 @@ for package in "$dist"/*.deb "$dist"/*.rpm; do
 done
 [ -z "$report" ] || fail "the packages built from the tarball are not the release's:"$'\n'"$report"
 
-# A root with the folders that a desktop system shares between programs,
-# where the install puts its files: all but the documentation folder, the
-# program's own.
-root=$work/root
-prefix=$root/usr/local
-sed -n 's|/[^/]*$||p' "$expected" | sed 's|^share/doc/cubarium$|share/doc|' |
-    while read -r folder; do mkdir -p "$prefix/$folder"; done
-before=$(cd "$root" && find . | sort)
-cmake --install build --prefix "$prefix" >"$work/install.log"
-[ -x "$prefix/games/cubarium" ] || fail "the install put no games/cubarium in $prefix"
-xargs rm <build/install_manifest.txt
-rmdir "$prefix/share/doc/cubarium"
-after=$(cd "$root" && find . | sort)
-[ "$before" = "$after" ] ||
-    fail "the uninstall left behind (> ):"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+# Installs into a throw-away root and uninstalls as the README says, which
+# must leave the root as it was: once with no folder there at all, once with
+# the folders that a desktop system shares between programs, which stay.
+install_and_uninstall() {
+    local root=$1 prefix=$1/usr/local before after
+    before=$(cd "$root" && find . | sort)
+    cmake --install build --prefix "$prefix" >"$work/install.log"
+    [ -x "$prefix/games/cubarium" ] || fail "the install put no games/cubarium in $prefix"
+    xargs -d '\n' rm <build/install_manifest.txt
+    xargs -d '\n' -r rmdir --ignore-fail-on-non-empty <build/install_folders.txt
+    after=$(cd "$root" && find . | sort)
+    [ "$before" = "$after" ] ||
+        fail "the uninstall from $root left behind (> ):"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+}
+
+mkdir -p "$work/bare"
+install_and_uninstall "$work/bare"
+sed -n 's|/[^/]*$||p' "$expected" | grep -vx share/doc/cubarium |
+    while read -r folder; do mkdir -p "$work/shared/usr/local/$folder"; done
+mkdir -p "$work/shared/usr/local/share/doc"
+install_and_uninstall "$work/shared"
