@@ -7,8 +7,9 @@
 #                                tarball, when the sources have one
 #   SHA256SUMS                   over all of them
 # The same commit gives the same files, bit for bit, wherever, whenever and
-# by whomever it is released on the same system. Their date is
-# SOURCE_DATE_EPOCH when it is set, and otherwise the last commit's time.
+# by whomever it is released, given the same versions of the compiler and
+# libraries. Their date is SOURCE_DATE_EPOCH when it is set, and otherwise
+# the last commit's time.
 #   release.sh [DIR]
 set -euo pipefail
 
@@ -83,7 +84,7 @@ build_packages() {
 build_web() {
     local tree=$work/build/$base
     [ -f "$tree/scripts/build-web.sh" ] || return 0
-    (cd "$tree" && bash scripts/build-web.sh)
+    (cd "$tree" && quietly bash scripts/build-web.sh)
     mkdir -p "$work/web"
     cp -R "$tree/build-web/site" "$work/web/$base-web"
     pack "$work/web" "$base-web" "$out/$base-web.tar.gz"
