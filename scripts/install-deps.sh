@@ -2,7 +2,9 @@
 # Installs the packages Cubarium needs that this machine lacks.
 #   install-deps.sh run    to build and run the program (plus a virtual X
 #                          server when there is no display)
-#   install-deps.sh test   to build and run every test and benchmark
+#   install-deps.sh test   to build and run every test and benchmark, the
+#                          browser version's among them
+#   install-deps.sh web    to build the browser version (scripts/build-web.sh)
 set -euo pipefail
 
 purpose=${1:-run}
@@ -18,6 +20,10 @@ debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x
     lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
     libasound2 libcaca0 libpulse0 libx11-6 libxext6)
 
+# The browser version is built with Debian 12's Emscripten (3.1.6), which
+# scripts/build-web.sh is written for; elsewhere it is left to the user.
+debian_web=(emscripten)
+
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
@@ -25,11 +31,14 @@ fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst
     xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
     xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle)
 
+fedora_web=()
+
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
     appstream libxml2 rpm-tools rpmlint gifsicle)
+arch_web=()
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -41,7 +50,14 @@ as_root() {
 
 wanted() {
     local family=$1
-    local -n build="${family}_build" headless="${family}_headless" test="${family}_test"
+    local -n build="${family}_build" headless="${family}_headless" test="${family}_test" \
+        web="${family}_web"
+    if { [ "$purpose" = web ] || [ "$purpose" = test ]; } && [ ${#web[@]} -gt 0 ]; then
+        printf '%s\n' "${web[@]}"
+    fi
+    if [ "$purpose" = web ]; then
+        return
+    fi
     printf '%s\n' "${build[@]}"
     if [ "$purpose" = test ] || [ -z "${DISPLAY:-}" ]; then
         printf '%s\n' "${headless[@]}"
