@@ -36,6 +36,7 @@ emcc -std=c++17 -O3 -Wall -Wextra -Wpedantic -Werror \
     -lGL -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_PREINITIALIZED_CONTEXT=1 \
     -o "$site/cubarium.js"
 cp web/index.html "$site/index.html"
+chmod 755 "$site"
 chmod 644 "$site"/*
 
 echo "build-web.sh: the site is in $site/"
