@@ -2,12 +2,21 @@
 # Installs the packages Cubarium needs that this machine lacks.
 #   install-deps.sh run    to build and run the program (plus a virtual X
 #                          server when there is no display)
-#   install-deps.sh test   to build and run every test and benchmark
+#   install-deps.sh web    to build the browser version (scripts/build-web.sh)
 #   install-deps.sh release  to build the program and its packages
 #                            (scripts/release.sh)
+#   install-deps.sh test   to build and run every test and benchmark, the
+#                          browser version's among them
 set -euo pipefail
 
 purpose=${1:-run}
+case $purpose in
+run | web | release | test) ;;
+*)
+    echo "install-deps.sh: unknown purpose '$purpose': run, web, release or test" >&2
+    exit 2
+    ;;
+esac
 
 # file: `cpack -G DEB` needs it to find the package's dependencies.
 debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
@@ -24,6 +33,10 @@ debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x
     libasound2 libcaca0 libpulse0 libx11-6 libxext6)
 debian_release=(dpkg-dev rpm)
 
+# The browser version is built with Debian 12's Emscripten (3.1.6), which
+# scripts/build-web.sh is written for; elsewhere it is left to the user.
+debian_web=(emscripten)
+
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
@@ -32,12 +45,15 @@ fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst
     xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle)
 fedora_release=(dpkg-dev file rpm-build)
 
+fedora_web=()
+
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
     appstream libxml2 rpm-tools rpmlint gifsicle)
 arch_release=(dpkg file rpm-tools)
+arch_web=()
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -47,20 +63,24 @@ as_root() {
     fi
 }
 
+# The package lists that each purpose takes.
+lists() {
+    case $purpose in
+    run) echo build; [ -n "${DISPLAY:-}" ] || echo headless ;;
+    web) echo web ;;
+    release) echo build release ;;
+    test) echo build headless test web ;;
+    esac
+}
+
 wanted() {
-    local family=$1
-    local -n build="${family}_build" headless="${family}_headless" test="${family}_test"
-    local -n release="${family}_release"
-    printf '%s\n' "${build[@]}"
-    if [ "$purpose" = test ] || { [ "$purpose" = run ] && [ -z "${DISPLAY:-}" ]; }; then
-        printf '%s\n' "${headless[@]}"
-    fi
-    if [ "$purpose" = test ]; then
-        printf '%s\n' "${test[@]}"
-    fi
-    if [ "$purpose" = release ]; then
-        printf '%s\n' "${release[@]}"
-    fi
+    local family=$1 list
+    for list in $(lists); do
+        local -n packages="${family}_${list}"
+        if [ ${#packages[@]} -gt 0 ]; then
+            printf '%s\n' "${packages[@]}"
+        fi
+    done
 }
 
 if command -v apt-get >/dev/null; then
@@ -76,10 +96,10 @@ if command -v apt-get >/dev/null; then
     fi
 elif command -v dnf >/dev/null; then
     mapfile -t pkgs < <(wanted fedora)
-    as_root dnf install -y "${pkgs[@]}"
+    [ ${#pkgs[@]} -eq 0 ] || as_root dnf install -y "${pkgs[@]}"
 elif command -v pacman >/dev/null; then
     mapfile -t pkgs < <(wanted arch)
-    as_root pacman -S --needed --noconfirm "${pkgs[@]}"
+    [ ${#pkgs[@]} -eq 0 ] || as_root pacman -S --needed --noconfirm "${pkgs[@]}"
 else
     echo "Unknown package manager: install the packages named in the README by hand." >&2
     exit 1
