@@ -10,26 +10,33 @@ purpose=${1:-run}
 debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
     libgl1-mesa-dri)
 debian_headless=(xvfb imagemagick)
-# The second line: the packaging checkers. The last: what classic SDL 1.2
+# The second line: the packaging checkers. The third: what classic SDL 1.2
 # needs to run, for the desktop tests, which unpack it without installing it
-# (scripts/fetch-classic-sdl.sh).
+# (scripts/fetch-classic-sdl.sh). The last: the browsers the page is tested in.
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
     valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland
     lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
-    libasound2 libcaca0 libpulse0 libx11-6 libxext6)
+    libasound2 libcaca0 libpulse0 libx11-6 libxext6
+    chromium firefox-esr)
+# The browser tests' runner, where no node and npm work yet.
+debian_node=(nodejs npm)
 
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
     xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
-    xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle)
+    xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle
+    chromium firefox)
+fedora_node=(nodejs npm)
 
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
-    appstream libxml2 rpm-tools rpmlint gifsicle)
+    appstream libxml2 rpm-tools rpmlint gifsicle
+    chromium firefox)
+arch_node=(nodejs npm)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -48,6 +55,12 @@ wanted() {
     fi
     if [ "$purpose" = test ]; then
         printf '%s\n' "${test[@]}"
+    fi
+    # A node and npm that already work are kept, wherever they came from:
+    # Debian 12's own node is older than many a user's.
+    if [ "$purpose" = test ] && ! { command -v node && command -v npm; } >/dev/null; then
+        local -n node="${family}_node"
+        printf '%s\n' "${node[@]}"
     fi
 }
 
