@@ -23,26 +23,32 @@ const keys = {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Added before the page's own scripts: stamps every clear of a WebGL canvas,
-// the first call of each frame the program draws, and the end of the frame's
-// last draw call.
+// the first call of each frame the program draws, then the end of the
+// frame's last draw call and the triangle corners the frame drew.
 function stampFrames() {
   const frames = [];
   Object.defineProperty(window, '__cubariumTestFrames', { value: frames });
   const proto = WebGLRenderingContext.prototype;
   const { clear, drawArrays, drawElements } = proto;
   proto.clear = function stampedClear(mask) {
-    frames.push([performance.now(), null]);
+    frames.push([performance.now(), null, 0]);
     return clear.call(this, mask);
   };
-  for (const [name, draw] of [['drawArrays', drawArrays], ['drawElements', drawElements]]) {
-    proto[name] = function stampedDraw(...args) {
-      const result = draw.apply(this, args);
-      if (frames.length > 0) {
-        frames[frames.length - 1][1] = performance.now();
-      }
-      return result;
-    };
-  }
+  const stamp = (gl, mode, count) => {
+    const frame = frames[frames.length - 1];
+    if (frame) {
+      frame[1] = performance.now();
+      frame[2] += mode === gl.TRIANGLES ? count : 0;
+    }
+  };
+  proto.drawArrays = function stampedDrawArrays(mode, first, count) {
+    drawArrays.call(this, mode, first, count);
+    stamp(this, mode, count);
+  };
+  proto.drawElements = function stampedDrawElements(mode, count, type, offset) {
+    drawElements.call(this, mode, count, type, offset);
+    stamp(this, mode, count);
+  };
 }
 
 class ProgramOnPage {
@@ -293,8 +299,8 @@ class ProgramOnPage {
     return this.stillPicture();
   }
 
-  // The frames the page drew so far: [start, end of its last draw] in the
-  // page's milliseconds.
+  // The frames the page drew so far: [start, end of its last draw, triangle
+  // corners drawn], the times in the page's milliseconds.
   frames() {
     return this.page.evaluate(() => window.__cubariumTestFrames.slice());
   }
