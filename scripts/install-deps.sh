@@ -2,7 +2,9 @@
 # Installs the packages Cubarium needs that this machine lacks.
 #   install-deps.sh run    to build and run the program (plus a virtual X
 #                          server when there is no display)
-#   install-deps.sh test   to build and run every test and benchmark
+#   install-deps.sh test   to build and run every test and benchmark, the
+#                          browser version's among them
+#   install-deps.sh web    to build the browser version (scripts/build-web.sh)
 set -euo pipefail
 
 purpose=${1:-run}
@@ -21,6 +23,10 @@ debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x
 # The browser tests' runner, where no node and npm work yet.
 debian_node=(nodejs npm)
 
+# The browser version is built with Debian 12's Emscripten (3.1.6), which
+# scripts/build-web.sh is written for; elsewhere it is left to the user.
+debian_web=(emscripten)
+
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
@@ -30,6 +36,8 @@ fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst
     chromium firefox)
 fedora_node=(nodejs npm)
 
+fedora_web=()
+
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
@@ -37,6 +45,7 @@ arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-ut
     appstream libxml2 rpm-tools rpmlint gifsicle
     chromium firefox)
 arch_node=(nodejs npm)
+arch_web=()
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -48,7 +57,14 @@ as_root() {
 
 wanted() {
     local family=$1
-    local -n build="${family}_build" headless="${family}_headless" test="${family}_test"
+    local -n build="${family}_build" headless="${family}_headless" test="${family}_test" \
+        web="${family}_web"
+    if { [ "$purpose" = web ] || [ "$purpose" = test ]; } && [ ${#web[@]} -gt 0 ]; then
+        printf '%s\n' "${web[@]}"
+    fi
+    if [ "$purpose" = web ]; then
+        return
+    fi
     printf '%s\n' "${build[@]}"
     if [ "$purpose" = test ] || [ -z "${DISPLAY:-}" ]; then
         printf '%s\n' "${headless[@]}"

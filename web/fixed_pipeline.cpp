@@ -1,0 +1,133 @@
+#include "fixed_pipeline.h"
+
+namespace {
+
+constexpr GLenum outsidePrimitive = 0;
+
+GLenum batchModeFor(GLenum primitive)
+{
+    return primitive == GL_QUADS ? GL_TRIANGLES : GL_LINES;
+}
+
+} // namespace
+
+FixedPipeline::FixedPipeline(Renderer &renderer)
+    : renderer(renderer), modelView(Matrix::identity()), projection(Matrix::identity()),
+      matrixModeNow(GL_MODELVIEW), colourNow{255, 255, 255, 255}, primitive(outsidePrimitive),
+      primitiveCount(0), held{}, batchMode(GL_TRIANGLES)
+{}
+
+Matrix &FixedPipeline::current()
+{
+    return matrixModeNow == GL_PROJECTION ? projection : modelView;
+}
+
+const Matrix &FixedPipeline::matrix(GLenum mode) const
+{
+    return mode == GL_PROJECTION ? projection : modelView;
+}
+
+void FixedPipeline::matrixMode(GLenum mode)
+{
+    if (mode == GL_MODELVIEW || mode == GL_PROJECTION) {
+        matrixModeNow = mode;
+    }
+}
+
+void FixedPipeline::loadIdentity()
+{
+    drawBatch();
+    current() = Matrix::identity();
+}
+
+void FixedPipeline::multiply(const Matrix &transform)
+{
+    drawBatch();
+    current() = current() * transform;
+}
+
+void FixedPipeline::colour(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
+{
+    colourNow = {r, g, b, a};
+}
+
+// Only quads and line loops are drawn; a primitive of any other kind is
+// taken in and dropped.
+void FixedPipeline::begin(GLenum mode)
+{
+    if (primitive != outsidePrimitive) {
+        return;
+    }
+    primitive = mode;
+    primitiveCount = 0;
+    if ((mode == GL_QUADS || mode == GL_LINE_LOOP) && batchModeFor(mode) != batchMode) {
+        drawBatch();
+        batchMode = batchModeFor(mode);
+    }
+}
+
+void FixedPipeline::vertex(double x, double y, double z)
+{
+    const Vertex v{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                   colourNow[0],          colourNow[1],          colourNow[2],
+                   colourNow[3]};
+    if (primitive == GL_QUADS) {
+        held[primitiveCount % 4] = v;
+        if (primitiveCount % 4 == 3) {
+            // Two triangles sharing the quad's first corner.
+            for (const int corner : {0, 1, 2, 0, 2, 3}) {
+                batch.push_back(held[corner]);
+            }
+        }
+    } else if (primitive == GL_LINE_LOOP) {
+        if (primitiveCount == 0) {
+            held[0] = v;
+        } else {
+            batch.push_back(held[1]);
+            batch.push_back(v);
+        }
+        held[1] = v;
+    }
+    ++primitiveCount;
+}
+
+void FixedPipeline::end()
+{
+    if (primitive == GL_LINE_LOOP && primitiveCount >= 2) {
+        batch.push_back(held[1]);
+        batch.push_back(held[0]);
+    }
+    primitive = outsidePrimitive;
+}
+
+void FixedPipeline::clear(GLbitfield mask)
+{
+    drawBatch();
+    renderer.clear(mask);
+}
+
+void FixedPipeline::enable(GLenum capability)
+{
+    drawBatch();
+    renderer.enable(capability);
+}
+
+void FixedPipeline::blendFunc(GLenum source, GLenum destination)
+{
+    drawBatch();
+    renderer.blendFunc(source, destination);
+}
+
+void FixedPipeline::flush()
+{
+    drawBatch();
+}
+
+void FixedPipeline::drawBatch()
+{
+    if (batch.empty()) {
+        return;
+    }
+    renderer.draw(batchMode, batch.data(), batch.size(), projection * modelView);
+    batch.clear();
+}

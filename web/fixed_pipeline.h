@@ -1,0 +1,80 @@
+#ifndef CUBARIUM_WEB_FIXED_PIPELINE_H
+#define CUBARIUM_WEB_FIXED_PIPELINE_H
+
+#include "matrix.h"
+
+#include <GL/gl.h>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+// One vertex as the renderer receives it: the position as given (the
+// transform is the renderer's, one matrix per draw) and the colour current
+// when the vertex was given.
+struct Vertex {
+    float x, y, z;
+    GLubyte r, g, b, a;
+};
+
+// What the pipeline hands its drawing on to: WebGL in the page, a recorder in
+// the tests. mode is GL_TRIANGLES or GL_LINES.
+class Renderer
+{
+public:
+    virtual ~Renderer() = default;
+    virtual void clear(GLbitfield mask) = 0;
+    virtual void enable(GLenum capability) = 0;
+    virtual void blendFunc(GLenum source, GLenum destination) = 0;
+    virtual void draw(GLenum mode, const Vertex *vertices, std::size_t count,
+                      const Matrix &projectionTimesModelView) = 0;
+};
+
+// The part of GL 1.1 that the program draws with: the two matrices, the
+// current colour, quads and line loops between begin and end, and the few
+// state changes. The vertices of consecutive primitives of one kind are
+// batched, in the order given, and drawn in one call when something that
+// could change their picture comes: another kind of primitive, a change of
+// matrix or state, a clear, or flush.
+class FixedPipeline
+{
+public:
+    explicit FixedPipeline(Renderer &renderer);
+
+    void matrixMode(GLenum mode);
+    void loadIdentity();
+    // Multiplies onto the current matrix, as glMultMatrix does.
+    void multiply(const Matrix &transform);
+    const Matrix &matrix(GLenum mode) const;
+
+    void colour(GLubyte r, GLubyte g, GLubyte b, GLubyte a);
+    void begin(GLenum mode);
+    void vertex(double x, double y, double z);
+    void end();
+
+    void clear(GLbitfield mask);
+    void enable(GLenum capability);
+    void blendFunc(GLenum source, GLenum destination);
+    void flush();
+
+private:
+    Matrix &current();
+    void drawBatch();
+
+    Renderer &renderer;
+    Matrix modelView;
+    Matrix projection;
+    GLenum matrixModeNow;
+    std::array<GLubyte, 4> colourNow;
+
+    // The primitive between begin and end: its mode (0 outside), how many
+    // vertices it has had, and the ones it still needs to close a quad or the
+    // loop.
+    GLenum primitive;
+    std::size_t primitiveCount;
+    std::array<Vertex, 4> held;
+
+    GLenum batchMode;
+    std::vector<Vertex> batch;
+};
+
+#endif

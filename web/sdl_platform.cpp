@@ -1,0 +1,56 @@
+// What the page's SDL lacks or does otherwise than the program needs.
+#include "web_platform.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <emscripten.h>
+
+// In page_hooks.js.
+extern "C" void pageFirstFrameDrawn();
+
+namespace {
+
+bool sleptSinceSwap = false;
+bool drewAFrame = false;
+
+} // namespace
+
+// The page has no cursor of its own to restore.
+void SDL_SetCursor(SDL_Cursor *) {}
+
+// The runtime's version only says on the console that it does nothing: the
+// page holds nothing that needs letting go.
+void SDL_Quit() {}
+
+// The loop hands control to the browser only while it sleeps: the browser
+// shows the last frame, runs its events and timers, and resumes the loop.
+void SDL_Delay(Uint32 ms)
+{
+    sleptSinceSwap = true;
+    emscripten_sleep(ms);
+}
+
+// A frame is shown when the loop next hands control to the browser. When a
+// frame took longer than the loop's floor, no sleep comes before the next
+// one, and the page would freeze with no frame shown and no input taken:
+// such a swap yields itself, for as short a time as the browser allows.
+void SDL_GL_SwapBuffers()
+{
+    pagePipeline().flush();
+    if (!drewAFrame) {
+        drewAFrame = true;
+        pageFirstFrameDrawn();
+    }
+    if (!sleptSinceSwap) {
+        emscripten_sleep(0);
+    }
+    sleptSinceSwap = false;
+}
+
+// The program sets its handler for a lost X connection only when SDL draws
+// through X, which in the page it never does; defined so that the program
+// links unchanged.
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler)
+{
+    return nullptr;
+}

@@ -1,0 +1,25 @@
+#ifndef CUBARIUM_WEB_WEBGL_RENDERER_H
+#define CUBARIUM_WEB_WEBGL_RENDERER_H
+
+#include "fixed_pipeline.h"
+
+// Draws the pipeline's batches with WebGL 1, through the page's current
+// context: one buffer refilled for each draw, and one shader that applies the
+// draw's matrix and the vertices' colours.
+class WebGlRenderer : public Renderer
+{
+public:
+    void clear(GLbitfield mask) override;
+    void enable(GLenum capability) override;
+    void blendFunc(GLenum source, GLenum destination) override;
+    void draw(GLenum mode, const Vertex *vertices, std::size_t count,
+              const Matrix &projectionTimesModelView) override;
+
+private:
+    void setUp();
+
+    bool ready = false;
+    GLint transformLocation = -1;
+};
+
+#endif
