@@ -31,7 +31,10 @@ async function onPage(context, body, options = {}) {
     await body(program);
     assert.deepEqual(program.foreignRequests(), [], 'the page fetched from another origin');
     const state = await program.state();
-    const said = [...program.console, ...program.errors.map((error) => `uncaught: ${error}`)];
+    // A file the server refuses makes Chromium say so itself.
+    const browserSaid = (line) => options.missing && /^error: Failed to load resource: .* 404/.test(line);
+    const said = [...program.console.filter((line) => !browserSaid(line)),
+      ...program.errors.map((error) => `uncaught: ${error}`)];
     if (state === 'running') {
       assert.deepEqual(said, [], 'the console of a normal run');
     } else {
@@ -192,15 +195,14 @@ async function speedsUp(program, faster, holdBy) {
     `${perSecond(fast)} a second at 100 ms, against ${perSecond(usual)} at 200 ms`);
 }
 
-// Nine steps slower give 1000 ms, just under one generation a second; one
-// more pauses instead.
-async function slowsDownThenPauses(program, slower, holdBy) {
-  assert.ok(await program.holdStillOnFreshWorld(holdBy), 'the picture kept changing while paused and held');
-  for (let step = 0; step < 9; ++step) {
+// On a world paused on a fresh seed and held: `steps` steps slower reach
+// 1000 ms, just under one generation a second (the first step also resumes);
+// one more pauses instead.
+async function slowsDownThenPauses(program, slower, steps) {
+  for (let step = 0; step < steps; ++step) {
     await slower();
     await sleep(50);
   }
-  await program.tap('Space');
   const slow = await generationsAtPace(program, 3, 2500, 20000);
   assert.equal(slow.intervals, 3, 'the world stood still');
   assert.ok(perSecond(slow) > 0.6 && perSecond(slow) < 1.2, `${perSecond(slow)} a second at 1000 ms`);
@@ -325,8 +327,9 @@ cases['Page.ReturnReseedsThePausedWorld'] = (context) => onRunningPage(context, 
 cases['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses'] = (context) =>
   onRunningPage(context, async (program) => {
     await speedsUp(program, () => program.tap('Up'), 'mouse');
-    await program.letGo();
-    await slowsDownThenPauses(program, () => program.tap('Down'), 'mouse');
+    // As light a world again, at 100 ms.
+    assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
+    await slowsDownThenPauses(program, () => program.tap('Down'), 9);
   });
 
 // Each of the page's buttons against its key or wheel notch: the same check,
@@ -338,7 +341,10 @@ const buttons = {
   pause: (program) => pausesAndResumes(program, () => program.clickControl('pause'),
     () => program.tap('Space'), 'touch'),
   faster: (program) => speedsUp(program, () => program.clickControl('faster'), 'touch'),
-  slower: (program) => slowsDownThenPauses(program, () => program.clickControl('slower'), 'touch'),
+  slower: async (program) => {
+    assert.ok(await program.holdStillOnFreshWorld('touch'), 'the picture kept changing while paused and held');
+    await slowsDownThenPauses(program, () => program.clickControl('slower'), 8);
+  },
   level: (program) => levelsTheTurnedView(program, () => program.clickControl('level'), 'touch'),
   'zoom-in': (program) => zooms(program, () => program.clickControl('zoom-in'), larger, 'touch'),
   'zoom-out': (program) => zooms(program, () => program.clickControl('zoom-out'), smaller, 'touch'),
@@ -395,7 +401,8 @@ cases['Page.NormalRunIsSilentAndLocal'] = (context) => onRunningPage(context, as
 // The 30 ms floor caps the frames at 33.3 a second; a light world leaves
 // time to spare, so the page runs close to it.
 cases['Page.FramesStayAtTheFloor'] = (context) => onRunningPage(context, async (program) => {
-  assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
+  await program.tap('Return');
+  await program.tap('Space');
   await sleep(500);
   const from = await program.pageTime();
   await sleep(4000);

@@ -125,6 +125,7 @@ async function launchBrowser(name, { webgl = true, viewport = { width: 1400, hei
   const browser = await puppeteer.launch({ ...options, defaultViewport: viewport, protocolTimeout: 60000 });
   return {
     browser,
+    viewport,
     dispose: async () => {
       await browser.close().catch(() => {});
       if (options.userDataDir) {

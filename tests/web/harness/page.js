@@ -74,6 +74,8 @@ class ProgramOnPage {
     try {
       session = await launchBrowser(browserName, { webgl, viewport });
       const [page] = await session.browser.pages();
+      // Firefox gives the page it starts with its own window's size.
+      await page.setViewport(session.viewport);
       const program = new ProgramOnPage(browserName, site, session, page);
       await page.evaluateOnNewDocument(stampFrames);
       if (beforeLoad) {
