@@ -10,6 +10,7 @@ const { outlineGrey, drawnShapes, sceneFault, levelAndWhole } = require('./harne
 const caption = 'Cubarium v2 - By Vurn';
 const endedText = 'Cubarium has ended. Reload the page to start it again.';
 const noWebglText = 'Cubarium needs WebGL, which this browser does not offer or has turned off.';
+const stoppedText = /^Cubarium stopped on an error: .+\. Reload the page to start it again\.$/;
 const loadFailedText = /^Cubarium could not be loaded: .+\. Reload the page to try again\.$/;
 
 // The pace is 200 ms: the next generation is due at once, give or take a busy
@@ -305,14 +306,17 @@ cases['Page.ControlsNeverScrollThePage'] = (context) => onRunningPage(context, a
   }
   const { x, y } = await program.centre();
   await page.mouse.move(x, y);
-  await program.wheel('down');
-  await program.wheel('up');
-  await sleep(300);
-  assert.equal(await page.evaluate(() => window.scrollY), scrolled, 'the wheel over the canvas scrolled the page');
+  for (const direction of ['down', 'up']) {
+    await program.wheel(direction);
+    assert.equal(await waitForScroll(page, (now) => now !== scrolled, 1000), scrolled,
+      `the wheel ${direction} over the canvas scrolled the page`);
+  }
 });
 
-async function waitForScroll(page, wanted) {
-  const deadline = Date.now() + 3000;
+// The page's scroll position once `wanted` takes it, or the last one within
+// the limit: the browsers may scroll smoothly, over a few frames.
+async function waitForScroll(page, wanted, limit = 3000) {
+  const deadline = Date.now() + limit;
   let y = await page.evaluate(() => window.scrollY);
   while (!wanted(y) && Date.now() < deadline) {
     await sleep(50);
@@ -375,6 +379,28 @@ cases['Page.WithoutItsWasmItSaysSo'] = (context) => onPage(context, async (progr
   assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
   assert.match(await program.message() || '', loadFailedText);
 }, { missing: ['cubarium.wasm'] });
+
+// A program that stops on an error (here a WebGL call that throws, after the
+// first few frames) leaves the page saying so, not a frozen canvas.
+function failingDraws() {
+  const { drawArrays } = WebGLRenderingContext.prototype;
+  let calls = 0;
+  WebGLRenderingContext.prototype.drawArrays = function failingDrawArrays(...args) {
+    calls += 1;
+    if (calls > 60) {
+      throw new Error('the drawing failed');
+    }
+    return drawArrays.apply(this, args);
+  };
+}
+
+cases['Page.AProgramErrorSaysSo'] = (context) => onPage(context, async (program) => {
+  assert.equal(await program.waitForState((state) => state === 'failed', 10000), 'failed');
+  assert.match(await program.message() || '', stoppedText);
+  const framesAtEnd = (await program.frames()).length;
+  await sleep(1000);
+  assert.equal((await program.frames()).length, framesAtEnd, 'the canvas was still being redrawn');
+}, { beforeLoad: failingDraws });
 
 // Every input the program takes, and Escape: the console stays silent and
 // nothing is fetched from another origin (onPage checks both after every
