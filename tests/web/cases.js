@@ -77,16 +77,19 @@ async function reseedsThePausedWorld(program, act, holdBy) {
 async function pausesAndResumes(program, pause, resume, holdBy) {
   await program.tap('Return');
   await program.hold(holdBy);
-  const moving = await program.grab();
-  assert.ok(await program.waitForChange(moving, resumeLimit), 'the fresh world did not evolve');
+  assert.ok(await program.waitForChange(await program.grab(), resumeLimit), 'the fresh world did not evolve');
   await pause();
   const still = await program.stillPicture();
   assert.ok(still, 'the picture kept changing after the pause while held');
   await sleep(1000);
   assert.ok((await program.grab()).equals(still), 'the paused picture changed');
+  // The world may have died out by now, as a quarter of seeds do within three
+  // generations; a fresh seed always changes in its first: lone cells die.
+  await program.tap('Return');
+  const reseeded = await program.stillPicture(still);
+  assert.ok(reseeded, 'no fresh seed, or it evolved while paused');
   await resume();
-  // A fresh seed always changes in its first generations: lone cells die.
-  assert.ok(await program.waitForChange(still, resumeLimit), 'the world did not resume');
+  assert.ok(await program.waitForChange(reseeded, resumeLimit), 'the world did not resume');
 }
 
 async function levelsTheTurnedView(program, act, holdBy) {
@@ -114,34 +117,46 @@ async function zooms(program, act, wanted, holdBy) {
     'the outline did not take the size the zoom gives');
 }
 
-// Generations told apart by the picture's changes, with the canvas held so
-// that nothing else moves: how many intervals were seen, over how long.
+// Generations told apart by what the frames draw: a new generation draws
+// another number of cubes (a fresh or growing world changes its count at
+// nearly every step), and the frames are stamped in the page's own time. A
+// screenshot takes about as long as the fastest pace on a busy machine, so
+// pictures could not keep up. How many intervals between generations were
+// seen, over how long. Ends when `wanted` intervals have been seen, or when
+// no generation came for `quiet` ms: a seed may die out or stand still.
 async function timeGenerations(program, wanted, quiet) {
   const seen = { intervals: 0, span: 0 };
-  let last = await program.grab();
+  let next = (await program.frames()).length;
+  let lastCount = null;
   let first = null;
-  let lastChange = Date.now();
-  while (seen.intervals < wanted && Date.now() - lastChange < quiet) {
-    const now = await program.grab();
-    if (now.equals(last)) {
-      continue;
+  let lastChange = await program.pageTime();
+  while (seen.intervals < wanted) {
+    await sleep(100);
+    const frames = await program.framesSince(next);
+    next += frames.length;
+    for (const [start, , corners] of frames) {
+      if (lastCount !== null && corners !== lastCount && seen.intervals < wanted) {
+        lastChange = start;
+        if (first === null) {
+          first = start;
+        } else {
+          ++seen.intervals;
+          seen.span = start - first;
+        }
+      }
+      lastCount = corners;
     }
-    lastChange = Date.now();
-    if (first === null) {
-      first = lastChange;
-    } else {
-      ++seen.intervals;
-      seen.span = lastChange - first;
+    if ((await program.pageTime()) - lastChange >= quiet) {
+      break;
     }
-    last = now;
   }
   return seen;
 }
 
 const perSecond = (generations) => (generations.intervals * 1000) / generations.span;
 
-// Pauses the running world and sows a new seed; the result is its standing
-// picture.
+// Pauses the running world and sows a new seed, with the canvas held; the
+// result is its standing picture.
 async function pauseOnFreshSeed(program) {
   await program.tap('Space');
   const stopped = await program.grab();

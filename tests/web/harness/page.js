@@ -307,6 +307,11 @@ class ProgramOnPage {
     return this.page.evaluate(() => window.__cubariumTestFrames.slice());
   }
 
+  // The frames from the `first`-th on.
+  framesSince(first) {
+    return this.page.evaluate((from) => window.__cubariumTestFrames.slice(from), first);
+  }
+
   pageTime() {
     return this.page.evaluate(() => performance.now());
   }
