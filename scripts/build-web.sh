@@ -28,7 +28,7 @@ sources=(src/main.cpp src/gamelife.cpp src/TrackBallCamera.cpp
 # GL is WebGL 1 alone: web/ provides the GL 1.1 calls the program makes. The
 # page makes the WebGL context itself and hands it over (GL_PREINITIALIZED_CONTEXT).
 # Paths are mapped so that where the tree lies leaves no trace in the output.
-emcc -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror \
+emcc -std=c++17 -O3 -Wall -Wextra -Wpedantic -Werror \
     -ffile-prefix-map="$PWD"=. \
     -Isrc -Iweb "${sources[@]}" \
     --js-library web/page_hooks.js \
@@ -36,6 +36,7 @@ emcc -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror \
     -lGL -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_PREINITIALIZED_CONTEXT=1 \
     -o "$site/cubarium.js"
 cp web/index.html "$site/index.html"
+chmod 755 "$site"
 chmod 644 "$site"/*
 
 echo "build-web.sh: the site is in $site/"

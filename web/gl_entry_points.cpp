@@ -1,18 +1,10 @@
 // The GL 1.1 and GLU calls the program makes, as the page provides them: each
-// goes to the one pipeline, which draws with WebGL. Defined here, they take
-// the place of the runtime's own GL names of the same calls.
+// goes to the page's one pipeline. Defined here, they take the place of the
+// runtime's own GL names of the same calls.
 #include "web_platform.h"
-#include "webgl_renderer.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-
-FixedPipeline &pagePipeline()
-{
-    static WebGlRenderer renderer;
-    static FixedPipeline pipeline(renderer);
-    return pipeline;
-}
 
 void glMatrixMode(GLenum mode)
 {

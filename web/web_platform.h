@@ -3,7 +3,8 @@
 
 #include "fixed_pipeline.h"
 
-// The pipeline behind the page's GL calls.
+// The pipeline behind the page's GL calls (gl_entry_points.cpp), drawing
+// with WebGL.
 FixedPipeline &pagePipeline();
 
 #endif

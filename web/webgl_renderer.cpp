@@ -1,5 +1,7 @@
 #include "webgl_renderer.h"
 
+#include "web_platform.h"
+
 #include <cstddef>
 #include <webgl/webgl1.h>
 
@@ -100,4 +102,11 @@ void WebGlRenderer::draw(GLenum mode, const Vertex *vertices, std::size_t count,
     emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)),
                             vertices, GL_STREAM_DRAW);
     emscripten_glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+}
+
+FixedPipeline &pagePipeline()
+{
+    static WebGlRenderer renderer;
+    static FixedPipeline pipeline(renderer);
+    return pipeline;
 }

@@ -1,0 +1,41 @@
+#ifndef CUBARIUM_TESTS_RECORDING_RENDERER_H
+#define CUBARIUM_TESTS_RECORDING_RENDERER_H
+
+#include "fixed_pipeline.h"
+
+#include <string>
+#include <vector>
+
+// Stands in for WebGL behind the page's GL layer: keeps every draw with its
+// vertices and matrix, and the order of draws and state changes.
+class RecordingRenderer : public Renderer
+{
+public:
+    struct Draw {
+        GLenum mode;
+        std::vector<Vertex> vertices;
+        Matrix transform;
+    };
+
+    void clear(GLbitfield mask) override { calls.push_back("clear " + std::to_string(mask)); }
+    void enable(GLenum capability) override
+    {
+        calls.push_back("enable " + std::to_string(capability));
+    }
+    void blendFunc(GLenum source, GLenum destination) override
+    {
+        calls.push_back("blendFunc " + std::to_string(source) + " " + std::to_string(destination));
+    }
+    void draw(GLenum mode, const Vertex *vertices, std::size_t count,
+              const Matrix &projectionTimesModelView) override
+    {
+        draws.push_back({mode, {vertices, vertices + count}, projectionTimesModelView});
+        calls.push_back(std::string(mode == GL_TRIANGLES ? "triangles " : "lines ") +
+                        std::to_string(count));
+    }
+
+    std::vector<std::string> calls;
+    std::vector<Draw> draws;
+};
+
+#endif
