@@ -64,7 +64,7 @@ const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q 
 
 async function measure(browserName, growSeconds, spanSeconds) {
   const siteDir = process.env.CUBARIUM_SITE_DIR || path.join(tree, 'build-web', 'site');
-  const program = await ProgramOnPage.open(browserName, { siteDir });
+  const program = await ProgramOnPage.open(browserName, { siteDir, preciseTimers: true });
   try {
     if ((await program.state()) !== 'running') {
       throw new Error(`the page did not start: ${await program.message()}`);

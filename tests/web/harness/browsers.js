@@ -84,7 +84,7 @@ function chromiumOptions(executablePath, { webgl }) {
 
 // Firefox finds its WebGL driver only with an X server to talk to: the case
 // runs on a virtual one of its own (scripts/with-xvfb.sh).
-function firefoxOptions(executablePath, { webgl }) {
+function firefoxOptions(executablePath, { webgl, preciseTimers }) {
   if (!process.env.DISPLAY) {
     throw new Error('firefox needs DISPLAY, a virtual X server of the case\'s own, for WebGL');
   }
@@ -94,6 +94,8 @@ function firefoxOptions(executablePath, { webgl }) {
     headless: true,
     extraPrefsFirefox: {
       'webgl.disabled': !webgl,
+      // Firefox rounds the page's clock to the millisecond unless told not to.
+      'privacy.reduceTimerPrecision': !preciseTimers,
       'app.update.enabled': false,
       'browser.safebrowsing.malware.enabled': false,
       'browser.safebrowsing.phishing.enabled': false,
@@ -116,12 +118,15 @@ function firefoxOptions(executablePath, { webgl }) {
 }
 
 // Starts the browser. `webgl: false` starts it with WebGL turned off, as a
-// user may have it. The result's `dispose` also removes its profile.
-async function launchBrowser(name, { webgl = true, viewport = { width: 1400, height: 1000 } } = {}) {
+// user may have it; `preciseTimers` keeps the page's clock finer than a
+// millisecond, for measurements. The result's `dispose` also removes its
+// profile.
+async function launchBrowser(name, { webgl = true, preciseTimers = false,
+  viewport = { width: 1400, height: 1000 } } = {}) {
   const executablePath = findBrowser(name);
   const options = name === 'chromium'
     ? chromiumOptions(executablePath, { webgl })
-    : firefoxOptions(executablePath, { webgl });
+    : firefoxOptions(executablePath, { webgl, preciseTimers });
   const browser = await puppeteer.launch({ ...options, defaultViewport: viewport, protocolTimeout: 60000 });
   return {
     browser,

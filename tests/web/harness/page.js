@@ -67,12 +67,15 @@ class ProgramOnPage {
 
   // Serves the site, starts the browser and opens the page; waits until it
   // has left its loading state. `missing` lists site files the server
-  // refuses.
-  static async open(browserName, { siteDir, webgl = true, missing = [], viewport, beforeLoad } = {}) {
+  // refuses; `beforeLoad` is a function run in the page before its own
+  // scripts; the rest goes to launchBrowser.
+  static async open(browserName, {
+    siteDir, webgl = true, preciseTimers = false, missing = [], viewport, beforeLoad,
+  } = {}) {
     const site = await serveSite(siteDir, { missing });
     let session;
     try {
-      session = await launchBrowser(browserName, { webgl, viewport });
+      session = await launchBrowser(browserName, { webgl, preciseTimers, viewport });
       const [page] = await session.browser.pages();
       // Firefox gives the page it starts with its own window's size.
       await page.setViewport(session.viewport);
