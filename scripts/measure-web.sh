@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the page beside the native program, in one run: frames per second
-# on the steady world (grown GROW_SECONDS) in Chromium, in Firefox and in the
+# on the steady world (grown GROW_SECONDS, sown anew when a seed dies out
+# in the page) in Chromium, in Firefox and in the
 # native program on a virtual X server (scripts/measure-frames.sh), the CPU
 # seconds per second that each browser's processes (and the virtual X server
 # Firefox draws through) and the native program (and its X server) spend at

@@ -52,6 +52,7 @@ async function onRunningPage(context, body, options) {
   await onPage(context, async (program) => {
     assert.equal(await program.state(), 'running', `the page's state; it says: ${await program.message()}`);
     assert.ok(await program.waitForFirstFrame(), 'no frame with the outline on the canvas');
+    assert.equal(await program.message(), null, 'the status message while running');
     await body(program);
   }, options);
 }
@@ -371,6 +372,24 @@ const buttons = {
 for (const [control, check] of Object.entries(buttons)) {
   cases[`PageButton.${control}`] = (context) => onRunningPage(context, check);
 }
+
+// A visitor on a touch screen taps the buttons: pause, then reseed. A paused
+// fresh seed keeps its hundreds of scattered cubes, where a running one
+// loses most of them in its first generation; a second later it is down to
+// a few clumps.
+cases['PageButton.TappedOnATouchScreen'] = (context) => onRunningPage(context, async (program) => {
+  await program.tap('Return');
+  await sleep(1500);
+  await program.tapControl('pause');
+  await sleep(300);
+  const grown = drawnShapes(await program.grab());
+  assert.ok(grown < freshSeedShapes, `the world grown a second shows ${grown} separate shapes`);
+  await program.tapControl('reseed');
+  assert.ok(await program.firstPicture(changeLimit, (now) => drawnShapes(now) >= freshSeedShapes),
+    'the tap on reseed brought no fresh seed');
+  await sleep(1000);
+  assert.ok(drawnShapes(await program.grab()) >= freshSeedShapes, 'the fresh seed evolved: no pause');
+});
 
 // Escape runs the program's normal exit: the canvas is no longer redrawn and
 // the page says so.

@@ -1,6 +1,6 @@
 'use strict';
 // Measures the page in one browser for scripts/measure-web.sh: lets the world
-// grow, then over a span counts the frames (clears of the canvas), the
+// grow (sowing it anew if it dies out), then over a span counts the frames (clears of the canvas), the
 // cells they showed, how long each frame's drawing took in the page (from
 // its clear to the end of its last draw call), and the CPU time that the
 // browser's processes (and the virtual X server Firefox draws through, in
@@ -60,6 +60,26 @@ function spent(before, after) {
   return total;
 }
 
+// Cells shown per frame over the last second.
+async function liveNow(program) {
+  const since = (await program.pageTime()) - 1000;
+  const recent = (await program.frames()).filter(([start]) => start >= since);
+  return recent.reduce((sum, [, , corners]) => sum + corners / 36, 0) / Math.max(recent.length, 1);
+}
+
+// Lets the world grow; a quarter of seeds die out early, and one that has
+// not grown past a light world is sown anew (Return) and grown again, twice
+// at most.
+async function growSteadyWorld(program, growSeconds) {
+  for (let attempt = 0; ; ++attempt) {
+    await sleep(growSeconds * 1000);
+    if (attempt === 2 || (await liveNow(program)) >= 1000) {
+      return;
+    }
+    await program.tap('Return');
+  }
+}
+
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 
 async function measure(browserName, growSeconds, spanSeconds) {
@@ -69,7 +89,7 @@ async function measure(browserName, growSeconds, spanSeconds) {
     if ((await program.state()) !== 'running') {
       throw new Error(`the page did not start: ${await program.message()}`);
     }
-    await sleep(growSeconds * 1000);
+    await growSteadyWorld(program, growSeconds);
     const root = program.session.browser.process().pid;
     const xServer = Number(process.env.XVFB_PID || 0);
     const wall0 = Date.now();

@@ -279,19 +279,31 @@ class ProgramOnPage {
     return this.page.mouse.wheel({ deltaY: direction === 'up' ? -100 : 100 });
   }
 
-  // Clicks the page's button for a control with the mouse, as a visitor
-  // does.
-  async clickControl(name) {
+  // The middle of the page's button for a control.
+  async controlAt(name) {
     const button = await this.page.$(`button[data-control="${name}"]`);
     if (!button) {
       throw new Error(`the page has no button for "${name}"`);
     }
     const box = await button.boundingBox();
+    await button.dispose();
     if (!box) {
       throw new Error(`the button for "${name}" is not shown`);
     }
-    await this.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-    await button.dispose();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }
+
+  // Clicks the page's button for a control with the mouse, as a visitor
+  // does.
+  async clickControl(name) {
+    const { x, y } = await this.controlAt(name);
+    await this.page.mouse.click(x, y);
+  }
+
+  // Taps it on the touch screen.
+  async tapControl(name) {
+    const { x, y } = await this.controlAt(name);
+    await this.page.touchscreen.tap(x, y);
   }
 
   // Pauses, reseeds and holds the canvas still (left button or finger), so
