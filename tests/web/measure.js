@@ -49,15 +49,38 @@ function treeOf(root) {
   return members;
 }
 
-// CPU seconds spent between two readings by the processes in both.
+// CPU seconds spent between two readings by the processes in both, in all
+// and by kind of process.
 function spent(before, after) {
+  const byKind = {};
   let total = 0;
   for (const [pid, cpu] of after) {
     if (before.has(pid)) {
+      const kind = kindOf(pid);
+      byKind[kind] = (byKind[kind] || 0) + cpu - before.get(pid);
       total += cpu - before.get(pid);
     }
   }
-  return total;
+  return { total, byKind };
+}
+
+// What a browser's process does, from its command line: Chromium's --type=
+// (renderer, gpu-process, ...), Firefox's -contentproc kind (tab, gpu, ...),
+// else the browser's main process.
+function kindOf(pid) {
+  let words;
+  try {
+    // Chromium rewrites its command line as one string, spaces and all.
+    words = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/).filter(Boolean);
+  } catch {
+    return 'gone';
+  }
+  const type = words.find((word) => word.startsWith('--type='));
+  if (type) {
+    return type.slice('--type='.length);
+  }
+  const content = words.indexOf('-contentproc');
+  return content >= 0 ? words[words.length - 1] : 'main';
 }
 
 // Cells shown per frame over the last second.
@@ -108,9 +131,13 @@ async function measure(browserName, growSeconds, spanSeconds) {
     // Each live cell is six quads, twelve triangles.
     const live = frames.reduce((sum, [, , corners]) => sum + corners / 36, 0) / frames.length;
     const fps = frames.length / ((page1 - page0) / 1000);
+    const cpu = spent(cpu0, cpu1);
+    process.stderr.write(`${browserName}: CPU seconds per second by process: ${Object.entries(cpu.byKind)
+      .sort(([, a], [, b]) => b - a).map(([kind, seconds]) => `${kind} ${(seconds / wall).toFixed(2)}`)
+      .join(', ')}\n`);
     process.stdout.write([
       fps.toFixed(2), live.toFixed(0), quantile(draws, 0.5).toFixed(2), quantile(draws, 0.95).toFixed(2),
-      (spent(cpu0, cpu1) / wall).toFixed(3), ((x1 - x0) / wall).toFixed(3), cpu1.size,
+      (cpu.total / wall).toFixed(3), ((x1 - x0) / wall).toFixed(3), cpu1.size,
     ].join(' ') + '\n');
   } finally {
     await program.close();
