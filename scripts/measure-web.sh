@@ -45,8 +45,12 @@ measure_page() {
         command=(scripts/with-xvfb.sh "${command[@]}")
     fi
     local figures
-    figures=$("$@" "${command[@]}") || fail "the $browser run failed"
+    if ! figures=$("$@" "${command[@]}" 2>"$out/said"); then
+        cat "$out/said" >&2
+        fail "the $browser run failed"
+    fi
     echo "$label $browser $figures" >>"$out/pages"
+    sed "s/^/$label, /" "$out/said" >>"$out/kinds"
 }
 
 echo "Native program (scripts/measure-frames.sh):" >&2
@@ -81,6 +85,10 @@ cpu-ms/fr: cpu and X-cpu together, in milliseconds per frame.
 EOF_NOTE
 awk '$4 < 1000 { dead = 1 } END { if (dead) { print "\nNote: a page showed under 1000 live cells (its world died out or had not grown): run again." } }' \
     "$out/pages"
+
+echo
+echo "The browsers' CPU seconds per second, by kind of process:"
+cat "$out/kinds"
 
 echo
 echo "The native program in full (scripts/measure-frames.sh):"
