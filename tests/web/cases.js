@@ -4,8 +4,8 @@
 // then what only the page has (its buttons, touch, scrolling, its end and
 // failure states, its console and its requests).
 const assert = require('node:assert/strict');
-const { ProgramOnPage, sleep, patience } = require('./harness/page');
-const { outlineGrey, drawnShapes, sceneFault, levelAndWhole } = require('./harness/picture');
+const { ProgramOnPage, sleep } = require('./harness/page');
+const { outlineGrey, drawnShapes, sceneFault } = require('./harness/picture');
 
 const caption = 'Cubarium v2 - By Vurn';
 const endedText = 'Cubarium has ended. Reload the page to start it again.';

@@ -222,20 +222,6 @@ class ProgramOnPage {
     return this.page.keyboard.press(keys[key]);
   }
 
-  // Taps one key after another, a little apart.
-  async tapOver(key, taps) {
-    for (let tap = 0; tap < taps; ++tap) {
-      await this.tap(key);
-      await sleep(50);
-    }
-  }
-
-  async pointAtCentre() {
-    const { x, y } = await this.centre();
-    await this.page.mouse.move(x, y);
-    return { x, y };
-  }
-
   // Presses the left button in the middle of the canvas, or lays a finger
   // there: either holds the spin.
   async hold(by) {
@@ -338,4 +324,4 @@ class ProgramOnPage {
   }
 }
 
-module.exports = { ProgramOnPage, sleep, patience };
+module.exports = { ProgramOnPage, sleep };

@@ -183,16 +183,4 @@ function sceneFault(picture) {
   return null;
 }
 
-// Whether the outline is whole in a picture of this height and seen from the
-// level: then the box reaches as far above the middle as below it, however
-// far the spin has turned it.
-function levelAndWhole(box, height) {
-  const above = box.top;
-  const below = height - 1 - box.bottom;
-  return above > 0 && below > 0 && Math.abs(above - below) <= 3;
-}
-
-module.exports = {
-  Picture, black, outlineGrey, outlineMoves, drawnShapes, cubeColours, clearHues, sceneFault,
-  levelAndWhole,
-};
+module.exports = { Picture, outlineGrey, outlineMoves, drawnShapes, sceneFault };
