@@ -41,6 +41,10 @@ async function onPage(context, body, options = {}) {
     } else {
       assert.ok(said.length <= 1 && program.errors.length === 0,
         `the console in the state "${state}": ${JSON.stringify(said)}`);
+      // A failure's one line is what the page shows.
+      if (state === 'failed' && said.length === 1) {
+        assert.equal(said[0], `error: ${await program.message()}`, 'the console line of a failure');
+      }
     }
   } finally {
     await program.close();
@@ -409,10 +413,14 @@ cases['Page.WithoutWebGLItSaysSo'] = (context) => onPage(context, async (program
   assert.equal(await program.message(), noWebglText);
 }, { webgl: false });
 
-cases['Page.WithoutItsWasmItSaysSo'] = (context) => onPage(context, async (program) => {
-  assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
-  assert.match(await program.message() || '', loadFailedText);
-}, { missing: ['cubarium.wasm'] });
+// A host that lost one of the program's files: the page says it could not
+// load Cubarium.
+for (const [name, file] of [['Wasm', 'cubarium.wasm'], ['Script', 'cubarium.js']]) {
+  cases[`Page.WithoutIts${name}ItSaysSo`] = (context) => onPage(context, async (program) => {
+    assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
+    assert.match(await program.message() || '', loadFailedText);
+  }, { missing: [file] });
+}
 
 // A program that stops on an error (here a WebGL call that throws, after the
 // first few frames) leaves the page saying so, not a frozen canvas.
