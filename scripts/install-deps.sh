@@ -23,15 +23,18 @@ debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-m
     libgl1-mesa-dri file)
 debian_headless=(xvfb imagemagick)
 # The second line: the packaging checkers; the third: what checks that the
-# release is reproducible. The last: what classic SDL 1.2 needs to run, for
+# release is reproducible. The fourth: what classic SDL 1.2 needs to run, for
 # the desktop tests, which unpack it without installing it
-# (scripts/fetch-classic-sdl.sh).
+# (scripts/fetch-classic-sdl.sh). The last: the browsers the page is tested in.
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
     valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland
     lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
     reprotest diffoscope-minimal python3-rpm disorderfs faketime locales-all
-    libasound2 libcaca0 libpulse0 libx11-6 libxext6)
+    libasound2 libcaca0 libpulse0 libx11-6 libxext6
+    chromium firefox-esr)
 debian_release=(dpkg-dev rpm)
+# The browser tests' runner, where no node and npm work yet.
+debian_node=(nodejs npm)
 
 # The browser version is built with Debian 12's Emscripten (3.1.6), which
 # scripts/build-web.sh is written for; elsewhere it is left to the user.
@@ -42,8 +45,10 @@ fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libG
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
     xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
-    xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle)
+    xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle
+    chromium firefox)
 fedora_release=(dpkg-dev file rpm-build)
+fedora_node=(nodejs npm)
 
 fedora_web=()
 
@@ -51,8 +56,10 @@ arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick)
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
-    appstream libxml2 rpm-tools rpmlint gifsicle)
+    appstream libxml2 rpm-tools rpmlint gifsicle
+    chromium firefox)
 arch_release=(dpkg file rpm-tools)
+arch_node=(nodejs npm)
 arch_web=()
 
 as_root() {
@@ -69,7 +76,12 @@ lists() {
     run) echo build; [ -n "${DISPLAY:-}" ] || echo headless ;;
     web) echo web ;;
     release) echo build release ;;
-    test) echo build headless test web ;;
+    test)
+        echo build headless test web
+        # A node and npm that already work are kept, wherever they came
+        # from: Debian 12's own node is older than many a user's.
+        { command -v node && command -v npm; } >/dev/null || echo node
+        ;;
     esac
 }
 

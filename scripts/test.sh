@@ -2,7 +2,8 @@
 # Installs what is missing, builds Cubarium with its tests and benchmarks, and
 # runs every test: the unit tests once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the whole suite, the real-window tests on a
-# virtual X server among them, on both SDL 1.2 implementations.
+# virtual X server among them, on both SDL 1.2 implementations, and the page
+# in Chromium and Firefox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,10 @@ ctest --test-dir build-sanitize -L unit --output-on-failure -j "$jobs"
 # Debian's package; where that fails, those tests fail and say why.
 scripts/fetch-classic-sdl.sh build/classic-sdl ||
     echo "test.sh: classic SDL 1.2 is missing: its desktop tests will fail" >&2
+# The browser tests open the site that scripts/build-web.sh builds into
+# build-web/site, through puppeteer-core as pinned by tests/web's lock file.
+scripts/build-web.sh
+npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_WERROR=ON -DCUBARIUM_SANITIZE=OFF \
     -DCUBARIUM_BUILD_TESTS=ON -DCUBARIUM_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j "$jobs"

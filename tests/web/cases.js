@@ -1,0 +1,484 @@
+'use strict';
+// The page's cases, each run in each browser: the desktop suite's cases with
+// the canvas read back from screenshots and input sent through the browser,
+// then what only the page has (its buttons, touch, scrolling, its end and
+// failure states, its console and its requests).
+const assert = require('node:assert/strict');
+const { ProgramOnPage, sleep } = require('./harness/page');
+const { outlineGrey, drawnShapes, sceneFault } = require('./harness/picture');
+
+const caption = 'Cubarium v2 - By Vurn';
+const endedText = 'Cubarium has ended. Reload the page to start it again.';
+const noWebglText = 'Cubarium needs WebGL, which this browser does not offer or has turned off.';
+const stoppedText = /^Cubarium stopped on an error: .+\. Reload the page to start it again\.$/;
+const loadFailedText = /^Cubarium could not be loaded: .+\. Reload the page to try again\.$/;
+
+// The pace is 200 ms: the next generation is due at once, give or take a busy
+// machine.
+const resumeLimit = 1500;
+const changeLimit = 5000;
+
+// A fresh seed has about 385 live cells, far apart: hundreds of separate cubes
+// on the screen. One generation later most have died, as lone cells do.
+const freshSeedShapes = 200;
+
+// Opens the page, runs `body` on it, and then holds every case to what the
+// page may do in any run: fetch nothing from another origin, and write
+// nothing on the console in a normal run (one line of its own at most once it
+// has ended or failed).
+async function onPage(context, body, options = {}) {
+  const program = await ProgramOnPage.open(context.browser, { siteDir: context.siteDir, ...options });
+  try {
+    await body(program);
+    assert.deepEqual(program.foreignRequests(), [], 'the page fetched from another origin');
+    const state = await program.state();
+    // A file the server refuses makes Chromium say so itself.
+    const browserSaid = (line) => options.missing && /^error: Failed to load resource: .* 404/.test(line);
+    const said = [...program.console.filter((line) => !browserSaid(line)),
+      ...program.errors.map((error) => `uncaught: ${error}`)];
+    if (state === 'running') {
+      assert.deepEqual(said, [], 'the console of a normal run');
+    } else {
+      assert.ok(said.length <= 1 && program.errors.length === 0,
+        `the console in the state "${state}": ${JSON.stringify(said)}`);
+      // A failure's one line is what the page shows.
+      if (state === 'failed' && said.length === 1) {
+        assert.equal(said[0], `error: ${await program.message()}`, 'the console line of a failure');
+      }
+    }
+  } finally {
+    await program.close();
+  }
+}
+
+// The page as it starts: running, its first frame drawn.
+async function onRunningPage(context, body, options) {
+  await onPage(context, async (program) => {
+    assert.equal(await program.state(), 'running', `the page's state; it says: ${await program.message()}`);
+    assert.ok(await program.waitForFirstFrame(), 'no frame with the outline on the canvas');
+    assert.equal(await program.message(), null, 'the status message while running');
+    await body(program);
+  }, options);
+}
+
+// --- What the keys, the wheel and the page's buttons do. Each takes `act`,
+// the input under test, so that a key and its button are held to the same
+// check.
+
+async function reseedsThePausedWorld(program, act, holdBy) {
+  const first = await program.holdStillOnFreshWorld(holdBy);
+  assert.ok(first, 'the picture kept changing while paused and held');
+  // The seed is the time in whole seconds: a reseed within the same second
+  // would draw the same pattern again.
+  await sleep(1100);
+  await act();
+  const reseeded = await program.stillPicture(first);
+  assert.ok(reseeded, 'no new pattern, or the new one evolved while paused');
+  assert.ok(drawnShapes(reseeded) >= freshSeedShapes, 'not a fresh seed\'s scattered cubes');
+}
+
+// Pauses the running world with `pause` while held, and resumes it with
+// `resume`.
+async function pausesAndResumes(program, pause, resume, holdBy) {
+  await program.tap('Return');
+  await program.hold(holdBy);
+  assert.ok(await program.waitForChange(await program.grab(), resumeLimit), 'the fresh world did not evolve');
+  await pause();
+  const still = await program.stillPicture();
+  assert.ok(still, 'the picture kept changing after the pause while held');
+  await sleep(1000);
+  assert.ok((await program.grab()).equals(still), 'the paused picture changed');
+  // The world may have died out by now, as a quarter of seeds do within three
+  // generations; a fresh seed always changes in its first: lone cells die.
+  await program.tap('Return');
+  const reseeded = await program.stillPicture(still);
+  assert.ok(reseeded, 'no fresh seed, or it evolved while paused');
+  await resume();
+  assert.ok(await program.waitForChange(reseeded, resumeLimit), 'the world did not resume');
+}
+
+async function levelsTheTurnedView(program, act, holdBy) {
+  const level = await program.holdStillOnFreshWorld(holdBy);
+  assert.ok(level, 'the picture kept changing while paused and held');
+  await program.dragBy(120, 60, 4);
+  assert.ok(await program.waitForOutlineMove(level, changeLimit), 'the drag did not turn the view');
+  await act();
+  assert.ok(await program.waitForPicture(level, changeLimit), 'the level view did not come back');
+}
+
+// One notch takes the eye from 5 to 4 units: the box looks a good fifth
+// larger; from 5 to 6 it looks smaller.
+const larger = (start) => (box) =>
+  box.width > (start.width * 11) / 10 && box.height > (start.height * 11) / 10;
+const smaller = (start) => (box) =>
+  box.width < (start.width * 19) / 20 && box.height < (start.height * 19) / 20;
+
+async function zooms(program, act, wanted, holdBy) {
+  const start = await program.holdStillOnFreshWorld(holdBy);
+  assert.ok(start, 'the picture kept changing while paused and held');
+  const startBox = start.boundsOf(outlineGrey);
+  await act();
+  assert.ok(await program.waitForOutlineBox(wanted(startBox), changeLimit),
+    'the outline did not take the size the zoom gives');
+}
+
+// Generations told apart by what the frames draw: a new generation draws
+// another number of cubes (a fresh or growing world changes its count at
+// nearly every step), and the frames are stamped in the page's own time. A
+// screenshot takes about as long as the fastest pace on a busy machine, so
+// pictures could not keep up. How many intervals between generations were
+// seen, over how long. Ends when `wanted` intervals have been seen, or when
+// no generation came for `quiet` ms: a seed may die out or stand still.
+async function timeGenerations(program, wanted, quiet) {
+  const seen = { intervals: 0, span: 0 };
+  let next = (await program.frames()).length;
+  let lastCount = null;
+  let first = null;
+  let lastChange = await program.pageTime();
+  while (seen.intervals < wanted) {
+    await sleep(100);
+    const frames = await program.framesSince(next);
+    next += frames.length;
+    for (const [start, , corners] of frames) {
+      if (lastCount !== null && corners !== lastCount && seen.intervals < wanted) {
+        lastChange = start;
+        if (first === null) {
+          first = start;
+        } else {
+          ++seen.intervals;
+          seen.span = start - first;
+        }
+      }
+      lastCount = corners;
+    }
+    if ((await program.pageTime()) - lastChange >= quiet) {
+      break;
+    }
+  }
+  return seen;
+}
+
+const perSecond = (generations) => (generations.intervals * 1000) / generations.span;
+
+// Pauses the running world and sows a new seed, with the canvas held; the
+// result is its standing picture.
+async function pauseOnFreshSeed(program) {
+  await program.tap('Space');
+  const stopped = await program.grab();
+  await program.tap('Return');
+  return program.stillPicture(stopped);
+}
+
+// Times `wanted` intervals at the running world's pace, sowing a new seed
+// whenever the world stands still (a quarter of seeds die out within three
+// generations). Leaves the world running.
+async function generationsAtPace(program, wanted, quiet, limit) {
+  const total = { intervals: 0, span: 0 };
+  const deadline = Date.now() + limit;
+  for (;;) {
+    const run = await timeGenerations(program, wanted - total.intervals, quiet);
+    total.intervals += run.intervals;
+    total.span += run.span;
+    if (total.intervals >= wanted || Date.now() >= deadline) {
+      return total;
+    }
+    await sleep(1100);
+    if (!(await pauseOnFreshSeed(program))) {
+      return total;
+    }
+    await program.tap('Space');
+  }
+}
+
+// The usual pace, 200 ms, on a fresh world held still; leaves the world
+// paused on a fresh seed.
+async function usualPace(program, holdBy) {
+  assert.ok(await program.holdStillOnFreshWorld(holdBy), 'the picture kept changing while paused and held');
+  await program.tap('Space');
+  const usual = await generationsAtPace(program, 8, 1000, 10000);
+  assert.equal(usual.intervals, 8, 'the world stood still');
+  assert.ok(perSecond(usual) < 5.5, `${perSecond(usual)} generations a second at 200 ms`);
+  assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
+  return usual;
+}
+
+// The pace steps by 100 ms between 100 and 1000 ms. A generation is computed
+// in the first frame, 30 ms apart at least, once its interval has run out:
+// about 8 generations a second at 100 ms, at most 5 at 200 ms. A loaded
+// machine draws its frames further apart, which slows the faster paces most,
+// so the fastest is judged against the default. `faster` also resumes.
+async function speedsUp(program, faster, holdBy) {
+  const usual = await usualPace(program, holdBy);
+  await faster();
+  const fast = await generationsAtPace(program, 8, 600, 10000);
+  assert.equal(fast.intervals, 8, 'the world stood still');
+  assert.ok(perSecond(fast) > 1.3 * perSecond(usual),
+    `${perSecond(fast)} a second at 100 ms, against ${perSecond(usual)} at 200 ms`);
+}
+
+// On a world paused on a fresh seed and held: `steps` steps slower reach
+// 1000 ms, just under one generation a second (the first step also resumes);
+// one more pauses instead.
+async function slowsDownThenPauses(program, slower, steps) {
+  for (let step = 0; step < steps; ++step) {
+    await slower();
+    await sleep(50);
+  }
+  const slow = await generationsAtPace(program, 3, 2500, 20000);
+  assert.equal(slow.intervals, 3, 'the world stood still');
+  assert.ok(perSecond(slow) > 0.6 && perSecond(slow) < 1.2, `${perSecond(slow)} a second at 1000 ms`);
+
+  // A generation has just come: the next is a second away.
+  await slower();
+  const paused = await program.grab();
+  assert.equal(await program.waitForChange(paused, 3500), null, 'the slowest step on did not pause');
+  // Only a paused world resumes on Space, and a fresh seed always changes in
+  // its first generation.
+  await program.tap('Return');
+  const reseeded = await program.stillPicture(paused);
+  assert.ok(reseeded, 'no fresh seed');
+  await program.tap('Space');
+  assert.ok(await program.waitForChange(reseeded, 2500), 'Space did not resume the paused world');
+}
+
+// --- The cases.
+
+const cases = {};
+
+cases['Page.TitleAndCanvasSize'] = (context) => onRunningPage(context, async (program) => {
+  assert.equal(await program.page.title(), caption);
+  const shown = await program.canvas();
+  assert.deepEqual([shown.width, shown.height], [1024, 768], 'the drawing buffer');
+  assert.deepEqual([shown.box.width, shown.box.height], [1024, 768], 'on a window with room for it');
+
+  // On a smaller window it is scaled down to fit, keeping its shape.
+  await program.page.setViewport({ width: 800, height: 500 });
+  await sleep(300);
+  const small = await program.canvas();
+  assert.deepEqual([small.width, small.height], [1024, 768], 'the drawing buffer in a small window');
+  const { box } = small;
+  assert.ok(box.width <= 800 && box.height <= 500, `${box.width} x ${box.height} does not fit 800 x 500`);
+  assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${box.width} x ${box.height} is not 4:3`);
+  assert.equal(await program.page.title(), caption);
+}, { viewport: { width: 1400, height: 1000 } });
+
+cases['Page.PictureShowsOutlineAndTranslucentCubesOnBlack'] = (context) =>
+  onRunningPage(context, async (program) => {
+    const picture = await program.holdStillOnFreshWorld();
+    assert.ok(picture, 'the picture kept changing while paused and held');
+    assert.equal(sceneFault(picture), null);
+  });
+
+cases['Page.SceneSpinsOnItsOwn'] = (context) => onRunningPage(context, async (program) => {
+  assert.ok(await program.waitForOutlineMove(await program.grab(), changeLimit));
+});
+
+cases['Page.PauseAndHeldButtonFreezeThePicture'] = (context) => onRunningPage(context, async (program) => {
+  const still = await program.holdStillOnFreshWorld();
+  assert.ok(still, 'the picture kept changing while paused and held');
+  await sleep(1000);
+  assert.ok((await program.grab()).equals(still));
+});
+
+cases['Page.SpacePausesAndResumesWhileHeld'] = (context) => onRunningPage(context, (program) =>
+  pausesAndResumes(program, () => program.tap('Space'), () => program.tap('Space'), 'mouse'));
+
+cases['Page.DragTurnsTheViewAndHomeLevelsItBack'] = (context) => onRunningPage(context, (program) =>
+  levelsTheTurnedView(program, () => program.tap('Home'), 'mouse'));
+
+// A finger on the canvas is the mouse's left button: it holds the spin, and
+// its drag orbits.
+cases['Page.TouchDragTurnsTheViewAndHomeLevelsItBack'] = (context) => onRunningPage(context, (program) =>
+  levelsTheTurnedView(program, () => program.tap('Home'), 'touch'));
+
+cases['Page.WheelZoomsInAndOut'] = (context) => onRunningPage(context, async (program) => {
+  const start = await program.holdStillOnFreshWorld();
+  assert.ok(start, 'the picture kept changing while paused and held');
+  const startBox = start.boundsOf(outlineGrey);
+  await program.wheel('up');
+  assert.ok(await program.waitForOutlineBox(larger(startBox), changeLimit), 'wheel up did not enlarge the box');
+  await program.wheel('down');
+  await program.wheel('down');
+  assert.ok(await program.waitForOutlineBox(smaller(startBox), changeLimit),
+    'two notches down did not shrink the box below its first size');
+});
+
+// The arrow keys, Space, Home and the wheel over the canvas are the program's:
+// none of them scrolls the page, on a page made taller than the window so
+// that it could scroll. The wheel outside the canvas shows that it can.
+cases['Page.ControlsNeverScrollThePage'] = (context) => onRunningPage(context, async (program) => {
+  const { page } = program;
+  await page.evaluate(() => {
+    const room = document.createElement('div');
+    room.style.height = '3000px';
+    document.body.append(room);
+  });
+  const { box } = await program.canvas();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height + 40);
+  await page.mouse.wheel({ deltaY: 100 });
+  const scrolled = await waitForScroll(page, (y) => y > 0);
+  assert.ok(scrolled > 0, 'the wheel outside the canvas did not scroll the taller page');
+
+  for (const key of ['Down', 'Up', 'Space', 'Home']) {
+    await program.tap(key);
+    await sleep(200);
+    assert.equal(await page.evaluate(() => window.scrollY), scrolled, `${key} scrolled the page`);
+  }
+  const { x, y } = await program.centre();
+  await page.mouse.move(x, y);
+  for (const direction of ['down', 'up']) {
+    await program.wheel(direction);
+    assert.equal(await waitForScroll(page, (now) => now !== scrolled, 1000), scrolled,
+      `the wheel ${direction} over the canvas scrolled the page`);
+  }
+});
+
+// The page's scroll position once `wanted` takes it, or the last one within
+// the limit: the browsers may scroll smoothly, over a few frames.
+async function waitForScroll(page, wanted, limit = 3000) {
+  const deadline = Date.now() + limit;
+  let y = await page.evaluate(() => window.scrollY);
+  while (!wanted(y) && Date.now() < deadline) {
+    await sleep(50);
+    y = await page.evaluate(() => window.scrollY);
+  }
+  return y;
+}
+
+cases['Page.ReturnReseedsThePausedWorld'] = (context) => onRunningPage(context, (program) =>
+  reseedsThePausedWorld(program, () => program.tap('Return'), 'mouse'));
+
+cases['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses'] = (context) =>
+  onRunningPage(context, async (program) => {
+    await speedsUp(program, () => program.tap('Up'), 'mouse');
+    // As light a world again, at 100 ms.
+    assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
+    await slowsDownThenPauses(program, () => program.tap('Down'), 9);
+  });
+
+// Each of the page's buttons against its key or wheel notch: the same check,
+// with the canvas held by a finger while the mouse clicks the button.
+const buttons = {
+  reseed: (program) => reseedsThePausedWorld(program, () => program.clickControl('reseed'), 'touch'),
+  // The key still reaches the program after the click, and meets the same
+  // pause.
+  pause: (program) => pausesAndResumes(program, () => program.clickControl('pause'),
+    () => program.tap('Space'), 'touch'),
+  faster: (program) => speedsUp(program, () => program.clickControl('faster'), 'touch'),
+  slower: async (program) => {
+    assert.ok(await program.holdStillOnFreshWorld('touch'), 'the picture kept changing while paused and held');
+    await slowsDownThenPauses(program, () => program.clickControl('slower'), 8);
+  },
+  level: (program) => levelsTheTurnedView(program, () => program.clickControl('level'), 'touch'),
+  'zoom-in': (program) => zooms(program, () => program.clickControl('zoom-in'), larger, 'touch'),
+  'zoom-out': (program) => zooms(program, () => program.clickControl('zoom-out'), smaller, 'touch'),
+};
+for (const [control, check] of Object.entries(buttons)) {
+  cases[`PageButton.${control}`] = (context) => onRunningPage(context, check);
+}
+
+// A visitor on a touch screen taps the buttons: pause, then reseed. A paused
+// fresh seed keeps its hundreds of scattered cubes, where a running one
+// loses most of them in its first generation; a second later it is down to
+// a few clumps.
+cases['PageButton.TappedOnATouchScreen'] = (context) => onRunningPage(context, async (program) => {
+  await program.tap('Return');
+  await sleep(1500);
+  await program.tapControl('pause');
+  await sleep(300);
+  const grown = drawnShapes(await program.grab());
+  assert.ok(grown < freshSeedShapes, `the world grown a second shows ${grown} separate shapes`);
+  await program.tapControl('reseed');
+  assert.ok(await program.firstPicture(changeLimit, (now) => drawnShapes(now) >= freshSeedShapes),
+    'the tap on reseed brought no fresh seed');
+  await sleep(1000);
+  assert.ok(drawnShapes(await program.grab()) >= freshSeedShapes, 'the fresh seed evolved: no pause');
+});
+
+// Escape runs the program's normal exit: the canvas is no longer redrawn and
+// the page says so.
+cases['Page.EscapeEndsTheProgram'] = (context) => onRunningPage(context, async (program) => {
+  await program.tap('Escape');
+  assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'ended');
+  assert.equal(await program.message(), endedText);
+  const framesAtEnd = (await program.frames()).length;
+  const last = await program.grab();
+  await sleep(1000);
+  assert.equal((await program.frames()).length, framesAtEnd, 'the canvas was still being redrawn');
+  assert.ok((await program.grab()).equals(last), 'the canvas changed after the end');
+});
+
+cases['Page.WithoutWebGLItSaysSo'] = (context) => onPage(context, async (program) => {
+  assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'no-webgl');
+  assert.equal(await program.message(), noWebglText);
+}, { webgl: false });
+
+// A host that lost one of the program's files: the page says it could not
+// load Cubarium.
+for (const [name, file] of [['Wasm', 'cubarium.wasm'], ['Script', 'cubarium.js']]) {
+  cases[`Page.WithoutIts${name}ItSaysSo`] = (context) => onPage(context, async (program) => {
+    assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
+    assert.match(await program.message() || '', loadFailedText);
+  }, { missing: [file] });
+}
+
+// A program that stops on an error (here a WebGL call that throws, after the
+// first few frames) leaves the page saying so, not a frozen canvas.
+function failingDraws() {
+  const { drawArrays } = WebGLRenderingContext.prototype;
+  let calls = 0;
+  WebGLRenderingContext.prototype.drawArrays = function failingDrawArrays(...args) {
+    calls += 1;
+    if (calls > 60) {
+      throw new Error('the drawing failed');
+    }
+    return drawArrays.apply(this, args);
+  };
+}
+
+cases['Page.AProgramErrorSaysSo'] = (context) => onPage(context, async (program) => {
+  assert.equal(await program.waitForState((state) => state === 'failed', 10000), 'failed');
+  assert.match(await program.message() || '', stoppedText);
+  const framesAtEnd = (await program.frames()).length;
+  await sleep(1000);
+  assert.equal((await program.frames()).length, framesAtEnd, 'the canvas was still being redrawn');
+}, { beforeLoad: failingDraws });
+
+// Every input the program takes, and Escape: the console stays silent and
+// nothing is fetched from another origin (onPage checks both after every
+// case; here the page has met everything first).
+cases['Page.NormalRunIsSilentAndLocal'] = (context) => onRunningPage(context, async (program) => {
+  assert.ok(await program.holdStillOnFreshWorld(), 'the picture kept changing while paused and held');
+  await program.dragBy(20, 10, 2);
+  await program.wheel('up');
+  for (const key of ['Home', 'Up', 'Down', 'Space', 'Return']) {
+    await program.tap(key);
+  }
+  await program.letGo();
+  for (const control of Object.keys(buttons)) {
+    await program.clickControl(control);
+  }
+  await program.tap('Space');
+  assert.ok(await program.waitForOutlineMove(await program.grab(), changeLimit), 'the spin stopped');
+  assert.deepEqual([...program.console, ...program.errors], [], 'the console while running');
+  await program.tap('Escape');
+  assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'ended');
+  assert.deepEqual([...program.console, ...program.errors], [], 'the console once ended');
+});
+
+// The 30 ms floor caps the frames at 33.3 a second; a light world leaves
+// time to spare, so the page runs close to it.
+cases['Page.FramesStayAtTheFloor'] = (context) => onRunningPage(context, async (program) => {
+  await program.tap('Return');
+  await program.tap('Space');
+  await sleep(500);
+  const from = await program.pageTime();
+  await sleep(4000);
+  const to = await program.pageTime();
+  const starts = (await program.frames()).map(([start]) => start).filter((t) => t >= from && t < to);
+  const fps = ((starts.length - 1) * 1000) / (starts[starts.length - 1] - starts[0]);
+  assert.ok(fps <= 33.4, `${fps.toFixed(2)} frames a second: above the floor's 33.3`);
+  assert.ok(fps >= 27, `${fps.toFixed(2)} frames a second: far below the floor's 33.3`);
+});
+
+module.exports = { cases };

@@ -1,0 +1,327 @@
+'use strict';
+// The page in a real browser, as a visitor meets it: its canvas read back from
+// screenshots, its input sent through the browser's own keyboard, mouse,
+// wheel and touch screen. Mirrors the desktop suite's program on screen.
+const { launchBrowser } = require('./browsers');
+const { decodePng } = require('./png');
+const { Picture, outlineGrey, outlineMoves } = require('./picture');
+const { serveSite } = require('./server');
+
+const stillSpan = 500;
+const pollStep = 50;
+
+// How long the page may take over each step: generous, for busy machines with
+// two cores and a software renderer.
+const patience = { load: 30000, firstFrame: 15000, settle: 8000 };
+
+// The keys of the desktop program, by the names the browsers' keyboards know
+// (Firefox's does not know "Space").
+const keys = {
+  Return: 'Enter', Space: ' ', Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home', Escape: 'Escape',
+};
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Added before the page's own scripts: stamps every clear of a WebGL canvas,
+// the first call of each frame the program draws, then the end of the
+// frame's last draw call and the triangle corners the frame drew.
+function stampFrames() {
+  const frames = [];
+  Object.defineProperty(window, '__cubariumTestFrames', { value: frames });
+  const proto = WebGLRenderingContext.prototype;
+  const { clear, drawArrays, drawElements } = proto;
+  proto.clear = function stampedClear(mask) {
+    frames.push([performance.now(), null, 0]);
+    return clear.call(this, mask);
+  };
+  const stamp = (gl, mode, count) => {
+    const frame = frames[frames.length - 1];
+    if (frame) {
+      frame[1] = performance.now();
+      frame[2] += mode === gl.TRIANGLES ? count : 0;
+    }
+  };
+  proto.drawArrays = function stampedDrawArrays(mode, first, count) {
+    drawArrays.call(this, mode, first, count);
+    stamp(this, mode, count);
+  };
+  proto.drawElements = function stampedDrawElements(mode, count, type, offset) {
+    drawElements.call(this, mode, count, type, offset);
+    stamp(this, mode, count);
+  };
+}
+
+class ProgramOnPage {
+  constructor(name, site, session, page) {
+    this.name = name;
+    this.site = site;
+    this.session = session;
+    this.page = page;
+    this.console = [];
+    this.errors = [];
+    this.requests = [];
+    page.on('console', (message) => this.console.push(`${message.type()}: ${message.text()}`));
+    page.on('pageerror', (error) => this.errors.push(String(error && error.message ? error.message : error)));
+    page.on('request', (request) => this.requests.push(request.url()));
+  }
+
+  // Serves the site, starts the browser and opens the page; waits until it
+  // has left its loading state. `missing` lists site files the server
+  // refuses; `beforeLoad` is a function run in the page before its own
+  // scripts; the rest goes to launchBrowser.
+  static async open(browserName, {
+    siteDir, webgl = true, preciseTimers = false, missing = [], viewport, beforeLoad,
+  } = {}) {
+    const site = await serveSite(siteDir, { missing });
+    let session;
+    try {
+      session = await launchBrowser(browserName, { webgl, preciseTimers, viewport });
+      const [page] = await session.browser.pages();
+      // Firefox gives the page it starts with its own window's size.
+      await page.setViewport(session.viewport);
+      const program = new ProgramOnPage(browserName, site, session, page);
+      await page.evaluateOnNewDocument(stampFrames);
+      if (beforeLoad) {
+        await page.evaluateOnNewDocument(beforeLoad);
+      }
+      await page.goto(`${site.origin}/`, { waitUntil: 'load', timeout: patience.load });
+      await program.waitForState((state) => state !== 'loading', patience.load);
+      return program;
+    } catch (error) {
+      await session?.dispose();
+      await site.close();
+      throw error;
+    }
+  }
+
+  async close() {
+    await this.session.dispose();
+    await this.site.close();
+  }
+
+  state() {
+    return this.page.evaluate(() => document.body.dataset.state);
+  }
+
+  // The state once `wanted` takes it, or the last one seen.
+  async waitForState(wanted, limit) {
+    const deadline = Date.now() + limit;
+    for (;;) {
+      const state = await this.state();
+      if (wanted(state) || Date.now() >= deadline) {
+        return state;
+      }
+      await sleep(pollStep);
+    }
+  }
+
+  // The status message as the visitor sees it: null while hidden.
+  message() {
+    return this.page.evaluate(() => {
+      const message = document.getElementById('message');
+      return message && !message.hidden && message.offsetParent !== null
+        ? message.textContent.trim().replace(/\s+/g, ' ')
+        : null;
+    });
+  }
+
+  // The canvas's drawing buffer and the box it fills on the page.
+  canvas() {
+    return this.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {
+        width: canvas.width, height: canvas.height,
+        box: { x: box.x + window.scrollX, y: box.y + window.scrollY, width: box.width, height: box.height },
+        scroll: { x: window.scrollX, y: window.scrollY },
+      };
+    });
+  }
+
+  async centre() {
+    const { box, scroll } = await this.canvas();
+    return { x: box.x - scroll.x + box.width / 2, y: box.y - scroll.y + box.height / 2 };
+  }
+
+  // What the canvas shows on the screen, pixel for pixel: a screenshot clipped
+  // to it. The clip stays within the viewport: in Chromium anything else
+  // resizes the page for a moment, the pointer leaves the canvas and the held
+  // button is let go.
+  async grab() {
+    const { box, scroll } = await this.canvas();
+    const clip = { x: box.x - scroll.x, y: box.y - scroll.y, width: box.width, height: box.height };
+    const png = await this.page.screenshot({ type: 'png', clip, captureBeyondViewport: false });
+    const image = decodePng(Buffer.from(png));
+    return new Picture(image.width, image.height, image.rgb);
+  }
+
+  // Grabs a picture every few milliseconds until one is wanted (returned) or
+  // the time runs out (null).
+  async firstPicture(limit, wanted) {
+    const deadline = Date.now() + limit;
+    for (;;) {
+      const now = await this.grab();
+      if (wanted(now)) {
+        return now;
+      }
+      if (Date.now() >= deadline) {
+        return null;
+      }
+      await sleep(pollStep);
+    }
+  }
+
+  // The first picture that stays the same over half a second and, given one,
+  // is unlike `unlike`.
+  async stillPicture(unlike = null, limit = patience.settle) {
+    const deadline = Date.now() + limit;
+    while (Date.now() < deadline) {
+      const before = await this.grab();
+      await sleep(stillSpan);
+      const after = await this.grab();
+      if (before.equals(after) && (!unlike || !after.equals(unlike))) {
+        return after;
+      }
+    }
+    return null;
+  }
+
+  waitForChange(from, limit) {
+    return this.firstPicture(limit, (now) => !now.equals(from));
+  }
+
+  async waitForPicture(wanted, limit) {
+    return (await this.firstPicture(limit, (now) => now.equals(wanted))) !== null;
+  }
+
+  // The first picture, at least half a second on, in which the outline has
+  // moved away from where it is in `from`. A turn of a few degrees moves
+  // hundreds of outline pixels; a handful could be noise at the edges of
+  // cubes.
+  async waitForOutlineMove(from, limit) {
+    await sleep(stillSpan);
+    return this.firstPicture(limit, (now) => outlineMoves(from, now) >= 100);
+  }
+
+  // The first picture whose outline spans a wanted box. Only the outline is
+  // judged: a software renderer may draw the cubes of a heavy frame a little
+  // differently from one draw to the next.
+  waitForOutlineBox(wanted, limit) {
+    return this.firstPicture(limit, (now) => {
+      const box = now.boundsOf(outlineGrey);
+      return box !== null && wanted(box);
+    });
+  }
+
+  // Waits for the first frame with the outline on it.
+  waitForFirstFrame() {
+    return this.firstPicture(patience.firstFrame, (now) => now.shareOf(outlineGrey) > 0.001);
+  }
+
+  tap(key) {
+    return this.page.keyboard.press(keys[key]);
+  }
+
+  // Presses the left button in the middle of the canvas, or lays a finger
+  // there: either holds the spin.
+  async hold(by) {
+    const { x, y } = await this.centre();
+    if (by === 'touch') {
+      await this.page.touchscreen.touchStart(x, y);
+    } else {
+      await this.page.mouse.move(x, y);
+      await this.page.mouse.down();
+    }
+    this.held = { by, x, y };
+  }
+
+  // Moves what holds the canvas in steps, as a hand drags.
+  async dragBy(dx, dy, steps) {
+    for (let step = 1; step <= steps; ++step) {
+      const x = this.held.x + (dx * step) / steps;
+      const y = this.held.y + (dy * step) / steps;
+      if (this.held.by === 'touch') {
+        await this.page.touchscreen.touchMove(x, y);
+      } else {
+        await this.page.mouse.move(x, y);
+      }
+    }
+    this.held.x += dx;
+    this.held.y += dy;
+  }
+
+  async letGo() {
+    if (this.held?.by === 'touch') {
+      await this.page.touchscreen.touchEnd();
+    } else {
+      await this.page.mouse.up();
+    }
+    this.held = null;
+  }
+
+  // One notch of the wheel where the pointer is: up (towards the viewer) or
+  // down.
+  wheel(direction) {
+    return this.page.mouse.wheel({ deltaY: direction === 'up' ? -100 : 100 });
+  }
+
+  // The middle of the page's button for a control.
+  async controlAt(name) {
+    const button = await this.page.$(`button[data-control="${name}"]`);
+    if (!button) {
+      throw new Error(`the page has no button for "${name}"`);
+    }
+    const box = await button.boundingBox();
+    await button.dispose();
+    if (!box) {
+      throw new Error(`the button for "${name}" is not shown`);
+    }
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }
+
+  // Clicks the page's button for a control with the mouse, as a visitor
+  // does.
+  async clickControl(name) {
+    const { x, y } = await this.controlAt(name);
+    await this.page.mouse.click(x, y);
+  }
+
+  // Taps it on the touch screen.
+  async tapControl(name) {
+    const { x, y } = await this.controlAt(name);
+    await this.page.touchscreen.tap(x, y);
+  }
+
+  // Pauses, reseeds and holds the canvas still (left button or finger), so
+  // that nothing moves on a freshly seeded, light world. The result is that
+  // standing picture.
+  async holdStillOnFreshWorld(by = 'mouse') {
+    await this.tap('Space');
+    await this.tap('Return');
+    await this.hold(by);
+    return this.stillPicture();
+  }
+
+  // The frames the page drew so far: [start, end of its last draw, triangle
+  // corners drawn], the times in the page's milliseconds.
+  frames() {
+    return this.page.evaluate(() => window.__cubariumTestFrames.slice());
+  }
+
+  // The frames from the `first`-th on.
+  framesSince(first) {
+    return this.page.evaluate((from) => window.__cubariumTestFrames.slice(from), first);
+  }
+
+  pageTime() {
+    return this.page.evaluate(() => performance.now());
+  }
+
+  // The requests that left the site's own origin.
+  foreignRequests() {
+    return this.requests.filter((url) => new URL(url).origin !== this.site.origin &&
+      !url.startsWith('data:') && !url.startsWith('blob:'));
+  }
+}
+
+module.exports = { ProgramOnPage, sleep };

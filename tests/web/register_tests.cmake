@@ -1,0 +1,31 @@
+# Run by CTest when it starts: registers every case that run.js lists, once
+# per browser. The settings come from the file that CMakeLists.txt generates
+# in the build tree.
+cmake_policy(VERSION 3.18)
+
+execute_process(
+  COMMAND "${web_node}" "${web_runner}" --list
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE listing_error
+  RESULT_VARIABLE listing_result)
+if(NOT listing_result EQUAL 0)
+  # Shows CTest's user why no case could be listed, as a failing test.
+  add_test(web.ListTheCases "${web_node}" "${web_runner}" --list)
+  set_tests_properties(web.ListTheCases PROPERTIES LABELS web)
+  return()
+endif()
+
+string(REPLACE "\n" ";" cases "${listing}")
+foreach(case IN LISTS cases)
+  if(case STREQUAL "")
+    continue()
+  endif()
+  add_test(web.${case}.chromium "${web_node}" "${web_runner}" chromium "${case}")
+  # Firefox finds its WebGL driver only through an X server: one of the
+  # case's own.
+  add_test(web.${case}.firefox "${web_launcher}" "${web_node}" "${web_runner}" firefox "${case}")
+  set_tests_properties(
+    web.${case}.chromium web.${case}.firefox
+    PROPERTIES LABELS web TIMEOUT ${web_case_timeout} PROCESSORS ${web_case_processors}
+               ENVIRONMENT "CUBARIUM_SITE_DIR=${web_site_dir}")
+endforeach()

@@ -1,0 +1,57 @@
+'use strict';
+// Runs one of the page's cases in one browser, on node's own test runner:
+//   node run.js --list             the cases, one a line
+//   node run.js BROWSER CASE       BROWSER: chromium or firefox
+// The site comes from CUBARIUM_SITE_DIR (default: build-web/site of this
+// tree), built by scripts/build-web.sh.
+const fs = require('node:fs');
+const path = require('node:path');
+const { test } = require('node:test');
+
+const tree = path.resolve(__dirname, '..', '..');
+const caseTimeout = 120000;
+
+function loadCases() {
+  try {
+    return require('./cases').cases;
+  } catch (error) {
+    if (error.code === 'MODULE_NOT_FOUND' && /puppeteer-core/.test(error.message)) {
+      throw new Error('puppeteer-core is not installed: run "npm ci --prefix tests/web" ' +
+        '(scripts/test.sh does)');
+    }
+    throw error;
+  }
+}
+
+function siteDir() {
+  const dir = process.env.CUBARIUM_SITE_DIR || path.join(tree, 'build-web', 'site');
+  for (const file of ['index.html', 'cubarium.js', 'cubarium.wasm']) {
+    if (!fs.existsSync(path.join(dir, file))) {
+      throw new Error(`the site is not built (${path.join(dir, file)} is missing): ` +
+        'build it with "scripts/build-web.sh"');
+    }
+  }
+  return dir;
+}
+
+function main(argv) {
+  if (argv[0] === '--list') {
+    const cases = loadCases();
+    process.stdout.write(Object.keys(cases).join('\n') + '\n');
+    return;
+  }
+  const [browser, name] = argv;
+  if (!browser || !name) {
+    throw new Error('usage: node run.js --list | node run.js BROWSER CASE');
+  }
+  test(`${name}.${browser}`, { timeout: caseTimeout }, () => {
+    const cases = loadCases();
+    const run = cases[name];
+    if (!run) {
+      throw new Error(`no case "${name}": see node run.js --list`);
+    }
+    return run({ browser, siteDir: siteDir() });
+  });
+}
+
+main(process.argv.slice(2));
