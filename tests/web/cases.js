@@ -286,6 +286,22 @@ cases['Page.SpacePausesAndResumesWhileHeld'] = (context) => onRunningPage(contex
 cases['Page.DragTurnsTheViewAndHomeLevelsItBack'] = (context) => onRunningPage(context, (program) =>
   levelsTheTurnedView(program, () => program.tap('Home'), 'mouse'));
 
+// A drag goes on when the pointer leaves the canvas, as it goes on outside
+// the desktop's window, and ends where the button is let go: held outside,
+// the view stands still; let go outside, it spins again.
+cases['Page.DragGoesOnOutsideTheCanvas'] = (context) => onRunningPage(context, async (program) => {
+  const level = await program.holdStillOnFreshWorld();
+  assert.ok(level, 'the picture kept changing while paused and held');
+  const { box } = await program.canvas();
+  await program.dragBy(box.x + box.width + 60 - program.held.x, 0, 6);
+  const outside = await program.stillPicture(level);
+  assert.ok(outside, 'the drag out of the canvas did not turn the view, or it went on turning');
+  await sleep(1000);
+  assert.ok((await program.grab()).equals(outside), 'the spin came back with the button still held');
+  await program.letGo();
+  assert.ok(await program.waitForOutlineMove(outside, changeLimit), 'no spin after the button was let go');
+}, { viewport: { width: 1400, height: 1000 } });
+
 // A finger on the canvas is the mouse's left button: it holds the spin, and
 // its drag orbits.
 cases['Page.TouchDragTurnsTheViewAndHomeLevelsItBack'] = (context) => onRunningPage(context, (program) =>
@@ -421,6 +437,15 @@ for (const [name, file] of [['Wasm', 'cubarium.wasm'], ['Script', 'cubarium.js']
     assert.match(await program.message() || '', loadFailedText);
   }, { missing: [file] });
 }
+
+// A browser whose WebAssembly has no SIMD, which the program is built for,
+// is told so before the program is fetched.
+cases['Page.WithoutWasmSimdItSaysSo'] = (context) => onPage(context, async (program) => {
+  assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
+  assert.match(await program.message() || '', loadFailedText);
+  assert.match(await program.message(), /SIMD/);
+  assert.ok(!program.requests.some((url) => url.endsWith('/cubarium.wasm')), 'the program was fetched');
+}, { beforeLoad: () => { WebAssembly.validate = () => false; } });
 
 // A program that stops on an error (here a WebGL call that throws, after the
 // first few frames) leaves the page saying so, not a frozen canvas.
