@@ -14,6 +14,8 @@ if ! command -v emcc >/dev/null; then
 fi
 # Debian's emcc finds its JavaScript tools only there.
 export NODE_PATH=/usr/share/nodejs
+# shellcheck source=scripts/wasm-simd-flags.sh
+. scripts/wasm-simd-flags.sh
 
 site=build-web/site
 rm -rf "$site"
@@ -28,12 +30,10 @@ sources=(src/main.cpp src/gamelife.cpp src/TrackBallCamera.cpp
 # GL is WebGL 1 alone: web/ provides the GL 1.1 calls the program makes. The
 # page makes the WebGL context itself and hands it over (GL_PREINITIALIZED_CONTEXT).
 # It uses WebAssembly's 128-bit SIMD, which makes the generation step about
-# seven times faster and which every current browser runs; without the LLVM
-# flag, the stride-1 pass of the step keeps each byte it reads in a register
-# for the next two cells, a chain that stops it being vectorised.
+# seven times faster and which every current browser runs.
 # Paths are mapped so that where the tree lies leaves no trace in the output.
 emcc -std=c++17 -O3 -Wall -Wextra -Wpedantic -Werror \
-    -msimd128 -mllvm -enable-load-in-loop-pre=false \
+    "${wasm_simd_flags[@]}" \
     -ffile-prefix-map="$PWD"=. \
     -Isrc -Iweb "${sources[@]}" \
     --js-library web/page_hooks.js \

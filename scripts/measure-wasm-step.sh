@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 scripts/install-deps.sh web
 export NODE_PATH=/usr/share/nodejs
+# shellcheck source=scripts/wasm-simd-flags.sh
+. scripts/wasm-simd-flags.sh
 
 out=build-web/step-bench
 mkdir -p "$out"
@@ -23,11 +25,9 @@ g++ -std=c++17 -O3 -DNDEBUG "${includes[@]}" $(pkg-config --cflags sdl) "${sourc
     -o "$out/step-native"
 emcc -std=c++17 -O3 -DNDEBUG "${includes[@]}" "${sources[@]}" -sENVIRONMENT=node \
     -o "$out/step-wasm.js"
-# Without the flag, LLVM keeps each byte the stride-1 pass reads in a
-# register for the next two cells, and that chain keeps the pass from being
-# vectorised; GCC, natively, does not do so.
+# With the page's own SIMD flags.
 emcc -std=c++17 -O3 -DNDEBUG "${includes[@]}" "${sources[@]}" -sENVIRONMENT=node \
-    -msimd128 -mllvm -enable-load-in-loop-pre=false -o "$out/step-simd.js"
+    "${wasm_simd_flags[@]}" -o "$out/step-simd.js"
 
 pin=()
 if [ -n "${PINNED_CPU:-}" ]; then
