@@ -39,9 +39,7 @@ GLuint compiled(GLenum kind, const char *source)
 
 } // namespace
 
-// Done at the first call, when the program has opened its window and the
-// page's context is current.
-void WebGlRenderer::setUp()
+WebGlRenderer::WebGlRenderer()
 {
     const GLuint program = emscripten_glCreateProgram();
     emscripten_glAttachShader(program, compiled(GL_VERTEX_SHADER, vertexShader));
@@ -61,39 +59,26 @@ void WebGlRenderer::setUp()
     emscripten_glEnableVertexAttribArray(colourAttribute);
     emscripten_glVertexAttribPointer(colourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                      reinterpret_cast<const void *>(offsetof(Vertex, r)));
-    ready = true;
 }
 
 void WebGlRenderer::clear(GLbitfield mask)
 {
-    if (!ready) {
-        setUp();
-    }
     emscripten_glClear(mask);
 }
 
 void WebGlRenderer::enable(GLenum capability)
 {
-    if (!ready) {
-        setUp();
-    }
     emscripten_glEnable(capability);
 }
 
 void WebGlRenderer::blendFunc(GLenum source, GLenum destination)
 {
-    if (!ready) {
-        setUp();
-    }
     emscripten_glBlendFunc(source, destination);
 }
 
 void WebGlRenderer::draw(GLenum mode, const Vertex *vertices, std::size_t count,
                          const Matrix &projectionTimesModelView)
 {
-    if (!ready) {
-        setUp();
-    }
     GLfloat transform[16];
     for (int i = 0; i < 16; ++i) {
         transform[i] = static_cast<GLfloat>(projectionTimesModelView.m[i]);

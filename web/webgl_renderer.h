@@ -9,6 +9,10 @@
 class WebGlRenderer : public Renderer
 {
 public:
+    // Needs the page's context current: made at the program's first GL
+    // call, once its window is open.
+    WebGlRenderer();
+
     void clear(GLbitfield mask) override;
     void enable(GLenum capability) override;
     void blendFunc(GLenum source, GLenum destination) override;
@@ -16,10 +20,7 @@ public:
               const Matrix &projectionTimesModelView) override;
 
 private:
-    void setUp();
-
-    bool ready = false;
-    GLint transformLocation = -1;
+    GLint transformLocation;
 };
 
 #endif
