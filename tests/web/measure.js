@@ -83,11 +83,15 @@ function kindOf(pid) {
   return content >= 0 ? words[words.length - 1] : 'main';
 }
 
+// Cells shown per frame, on average: each live cell is six quads, twelve
+// triangles.
+const cellsPerFrame = (frames) =>
+  frames.reduce((sum, [, , corners]) => sum + corners / 36, 0) / Math.max(frames.length, 1);
+
 // Cells shown per frame over the last second.
 async function liveNow(program) {
   const since = (await program.pageTime()) - 1000;
-  const recent = (await program.frames()).filter(([start]) => start >= since);
-  return recent.reduce((sum, [, , corners]) => sum + corners / 36, 0) / Math.max(recent.length, 1);
+  return cellsPerFrame((await program.frames()).filter(([start]) => start >= since));
 }
 
 // Lets the world grow; a quarter of seeds die out early, and one that has
@@ -128,8 +132,7 @@ async function measure(browserName, growSeconds, spanSeconds) {
     const frames = (await program.frames()).filter(([start]) => start >= page0 && start < page1);
     const draws = frames.filter(([, end]) => end !== null).map(([start, end]) => end - start)
       .sort((a, b) => a - b);
-    // Each live cell is six quads, twelve triangles.
-    const live = frames.reduce((sum, [, , corners]) => sum + corners / 36, 0) / frames.length;
+    const live = cellsPerFrame(frames);
     const fps = frames.length / ((page1 - page0) / 1000);
     const cpu = spent(cpu0, cpu1);
     process.stderr.write(`${browserName}: CPU seconds per second by process: ${Object.entries(cpu.byKind)
