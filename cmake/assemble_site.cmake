@@ -1,0 +1,27 @@
+# Makes the browser version's site anew: the program's cubarium.js and
+# cubarium.wasm and the listed files of web/, each where the page finds it,
+# readable by all. Run by web/CMakeLists.txt with -D settings=FILE.
+include(${settings})
+
+file(REMOVE_RECURSE ${site})
+file(MAKE_DIRECTORY ${site})
+foreach(program_file IN LISTS program_files)
+  get_filename_component(name ${program_file} NAME)
+  file(COPY_FILE ${program_file} ${site}/${name})
+endforeach()
+foreach(file IN LISTS files)
+  get_filename_component(folder ${site}/${file} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  file(COPY_FILE ${source_dir}/${file} ${site}/${file})
+endforeach()
+
+file(GLOB_RECURSE site_files LIST_DIRECTORIES true ${site}/*)
+foreach(entry IN LISTS site_files ITEMS ${site})
+  if(IS_DIRECTORY ${entry})
+    file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+  else()
+    file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  endif()
+endforeach()
+file(TOUCH ${stamp})
