@@ -1,6 +1,7 @@
 # Makes the browser version's site anew: the program's cubarium.js and
-# cubarium.wasm and the listed files of web/, each where the page finds it,
-# readable by all. Run by web/CMakeLists.txt with -D settings=FILE.
+# cubarium.wasm, the listed files of web/, each where the page finds it, and
+# release.json, the service worker's list of them; all readable by all. Run
+# by web/CMakeLists.txt with -D settings=FILE.
 include(${settings})
 
 file(REMOVE_RECURSE ${site})
@@ -14,6 +15,10 @@ foreach(file IN LISTS files)
   file(MAKE_DIRECTORY ${folder})
   file(COPY_FILE ${source_dir}/${file} ${site}/${file})
 endforeach()
+
+# The list by which the service worker keeps a release whole, once every
+# other file is in place.
+execute_process(COMMAND ${source_dir}/release-list.sh ${site} COMMAND_ERROR_IS_FATAL ANY)
 
 file(GLOB_RECURSE site_files LIST_DIRECTORIES true ${site}/*)
 foreach(entry IN LISTS site_files ITEMS ${site})
