@@ -10,10 +10,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBARIUM_SANITIZE=ON \
-    -DCUBARIUM_WERROR=ON -DCUBARIUM_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize -L unit --output-on-failure -j "$jobs"
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 # The desktop tests also run the program on classic SDL 1.2, unpacked from
 # Debian's package; where that fails, those tests fail and say why.
@@ -23,7 +22,6 @@ scripts/fetch-classic-sdl.sh build/classic-sdl ||
 # build-web/site, through puppeteer-core as pinned by tests/web's lock file.
 scripts/build-web.sh
 npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_WERROR=ON -DCUBARIUM_SANITIZE=OFF \
-    -DCUBARIUM_BUILD_TESTS=ON -DCUBARIUM_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake --preset dev
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
