@@ -40,7 +40,7 @@ emcc -std=c++17 -O3 -Wall -Wextra -Wpedantic -Werror \
     -sENVIRONMENT=web -sASYNCIFY -sEXIT_RUNTIME=1 -sFILESYSTEM=0 \
     -lGL -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_PREINITIALIZED_CONTEXT=1 \
     -o "$site/cubarium.js"
-cp web/index.html "$site/index.html"
+cp web/index.html web/page.css web/page.js "$site/"
 chmod 755 "$site"
 chmod 644 "$site"/*
 

@@ -115,13 +115,13 @@ class ProgramOnPage {
     }
   }
 
-  // The status message as the visitor sees it: null while hidden.
+  // The status message as the visitor sees it: null while it says nothing
+  // or is not shown.
   message() {
     return this.page.evaluate(() => {
       const message = document.getElementById('message');
-      return message && !message.hidden && message.offsetParent !== null
-        ? message.textContent.trim().replace(/\s+/g, ' ')
-        : null;
+      const text = message ? message.textContent.trim().replace(/\s+/g, ' ') : '';
+      return text !== '' && message.offsetParent !== null ? text : null;
     });
   }
 
