@@ -63,8 +63,7 @@ GLuint compiled(GLenum kind, const char *source)
     GLint status = GL_FALSE;
     emscripten_glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     check(status == GL_TRUE,
-          std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-              " shader did not compile",
+          std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader did not compile",
           shaderLog(shader));
     return shader;
 }
