@@ -22,7 +22,7 @@ rm -rf "$site"
 mkdir -p "$site"
 
 sources=(src/main.cpp src/gamelife.cpp src/TrackBallCamera.cpp
-    web/matrix.cpp web/fixed_pipeline.cpp web/webgl_renderer.cpp web/gl_entry_points.cpp
+    web/matrix.cpp web/fixed_pipeline.cpp web/graphics_device.cpp web/webgl_renderer.cpp web/gl_entry_points.cpp
     web/sdl_platform.cpp)
 
 # ASYNCIFY lets the program's blocking loop hand control to the browser in
@@ -40,7 +40,7 @@ emcc -std=c++17 -O3 -Wall -Wextra -Wpedantic -Werror \
     -sENVIRONMENT=web -sASYNCIFY -sEXIT_RUNTIME=1 -sFILESYSTEM=0 \
     -lGL -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_PREINITIALIZED_CONTEXT=1 \
     -o "$site/cubarium.js"
-cp web/index.html web/page.css web/page.js "$site/"
+cp web/index.html web/page.css web/drawing_buffer.js web/page.js "$site/"
 chmod 755 "$site"
 chmod 644 "$site"/*
 

@@ -403,11 +403,13 @@
       loadFailed('this browser\'s WebAssembly has no SIMD');
       return;
     }
+    if (typeof CubariumDrawingBuffer === 'undefined') {
+      loadFailed('drawing_buffer.js could not be fetched');
+      return;
+    }
     // Made here, so that the page knows it has a drawing buffer before it
     // starts the program.
-    const gl = canvas.getContext('webgl', {
-      alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: false,
-    });
+    const gl = CubariumDrawingBuffer.createContext(canvas);
     if (!gl) {
       settle('no-webgl', 'Cubarium needs WebGL, which this browser does not offer or has turned off.');
       return;

@@ -255,8 +255,8 @@ cases['Page.TitleAndCanvasSize'] = (context) => onRunningPage(context, async (pr
   await program.page.setViewport({ width: 800, height: 500 });
   await sleep(300);
   const small = await program.canvas();
-  assert.deepEqual([small.width, small.height], [1024, 768], 'the drawing buffer in a small window');
   const { box } = small;
+  assert.equal(small.width, Math.round(box.width / 4) * 4, 'the drawing buffer follows the canvas');
   assert.ok(box.width <= 800 && box.height <= 500, `${box.width} x ${box.height} does not fit 800 x 500`);
   assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${box.width} x ${box.height} is not 4:3`);
   assert.equal(await program.page.title(), caption);
