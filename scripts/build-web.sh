@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Cubarium for the browser: the program's three sources and the page's
 # platform layer (web/) compiled to WebAssembly with Debian's Emscripten, into
-# the static site build-web/site/ (index.html, cubarium.js, cubarium.wasm).
+# the static site build-web/site/ (index.html, cubarium.js, cubarium.wasm,
+# and what makes it installable and keeps it offline: offline.js, sw.js,
+# manifest.webmanifest, icons/ and release.json).
 # Installs Emscripten when it is missing. Serve the folder over HTTP to run it
 # (scripts/run-web.sh does): browsers load no WebAssembly from file://.
 set -euo pipefail
@@ -41,7 +43,10 @@ emcc -std=c++17 -O3 -Wall -Wextra -Wpedantic -Werror \
     -lGL -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_PREINITIALIZED_CONTEXT=1 \
     -o "$site/cubarium.js"
 cp web/index.html web/page.css web/drawing_buffer.js web/page.js "$site/"
-chmod 755 "$site"
-chmod 644 "$site"/*
+cp web/offline.js web/sw.js web/manifest.webmanifest "$site/"
+cp -r web/icons "$site/icons"
+web/release-list.sh "$site"
+find "$site" -type d -exec chmod 755 {} +
+find "$site" -type f -exec chmod 644 {} +
 
 echo "build-web.sh: the site is in $site/"
