@@ -104,10 +104,10 @@
     if (own.has(event)) {
       return;
     }
-    const modified = event.ctrlKey || event.altKey || event.metaKey;
-    // Enter and Space press the button in focus, as on any page.
-    const buttonsOwn = event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ');
-    if (modified || buttonsOwn) {
+    if (buttonsOwn(event)) {
+      return;
+    }
+    if (event.ctrlKey || event.altKey || event.metaKey) {
       event.stopImmediatePropagation();
       return;
     }
@@ -118,8 +118,20 @@
       event.stopImmediatePropagation();
     }
   }
+  // Enter and Space press the button in focus, as on any page. They must
+  // reach the button, or Firefox does not press it, and go no further.
+  function buttonsOwn(event) {
+    return event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ');
+  }
   for (const type of ['keydown', 'keyup', 'keypress']) {
     window.addEventListener(type, onKey, true);
+    for (const button of document.querySelectorAll('button')) {
+      button.addEventListener(type, (event) => {
+        if (buttonsOwn(event)) {
+          event.stopPropagation();
+        }
+      });
+    }
   }
 
   // Once the program has ended, its input handlers stay registered: keep
@@ -290,7 +302,10 @@
       if (event.target !== canvas) {
         return;
       }
-      event.preventDefault();
+      // A cancel cannot be cancelled; the browser says so if asked.
+      if (event.cancelable) {
+        event.preventDefault();
+      }
       event.stopImmediatePropagation();
       if (!finished) {
         handle(event);

@@ -10,6 +10,7 @@ const { test } = require('node:test');
 
 const tree = path.resolve(__dirname, '..', '..');
 const caseTimeout = 120000;
+const skipStatus = 77;
 
 function loadCases() {
   try {
@@ -44,9 +45,15 @@ function main(argv) {
   if (!browser || !name) {
     throw new Error('usage: node run.js --list | node run.js BROWSER CASE');
   }
+  // A case that a browser's automation cannot drive names the browsers it
+  // runs in, and says why it is skipped in the others (CTest: skipped).
+  const run = loadCases()[name];
+  if (run && run.browsers && !run.browsers.includes(browser)) {
+    process.stdout.write(`${name}: skipped in ${browser}: ${run.skipReason}\n`);
+    process.exitCode = skipStatus;
+    return;
+  }
   test(`${name}.${browser}`, { timeout: caseTimeout }, () => {
-    const cases = loadCases();
-    const run = cases[name];
     if (!run) {
       throw new Error(`no case "${name}": see node run.js --list`);
     }
