@@ -594,7 +594,10 @@ cases['Page.MessageInViewAfterTheEnd'] = (context) => onRunningPage(context, asy
   assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'ended');
   const { reload } = await expectMessageInView(program, new RegExp(`^${endedText}$`));
   // The one control left reloads the page, and the program starts again.
-  await program.page.mouse.click(reload.x + reload.width / 2, reload.y + reload.height / 2);
+  await Promise.all([
+    program.page.waitForNavigation({ waitUntil: 'load', timeout: patience.load }),
+    program.page.mouse.click(reload.x + reload.width / 2, reload.y + reload.height / 2),
+  ]);
   assert.equal(await program.waitForState((state) => state === 'running', patience.load), 'running');
   assert.equal(await program.message(), null, 'the message after the reload');
 }, { viewport: { width: 1280, height: 720 } });
@@ -702,6 +705,9 @@ cases['Page.EnterOnAFocusedButtonPressesIt'] = (context) => onRunningPage(contex
   await expectStatus(program, { pace: 100, paused: true }, 'Space did not press Pause');
   assert.deepEqual((await keysSince(program)).reached, [' '], 'what the program was given');
 }, { beforeLoad: recordKeys });
+cases['Page.EnterOnAFocusedButtonPressesIt'].browsers = ['chromium'];
+cases['Page.EnterOnAFocusedButtonPressesIt'].skipReason =
+  'keys sent through WebDriver BiDi press no focused button in Firefox, even on a bare page of two buttons';
 
 // With classic scrollbars, which take their width from the window, the
 // buttons stay beside the picture.
