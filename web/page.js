@@ -2,6 +2,7 @@
 // The page around the program: its status, its buttons, and the input it
 // hands the program (its keys, whole wheel notches, one-finger drags and
 // pinches) or leaves to the browser; then it starts the program.
+/* global CubariumDrawingBuffer */
 (function () {
   const canvas = document.getElementById('canvas');
   const message = document.getElementById('message');
