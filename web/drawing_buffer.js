@@ -13,6 +13,7 @@ window.CubariumDrawingBuffer = (function () {
 
   let context = null;
   let watchedRatio = null;
+  let fittedRatio = null;
 
   function pixelRatio() {
     return Math.min(window.devicePixelRatio || 1, maxRatio);
@@ -28,6 +29,7 @@ window.CubariumDrawingBuffer = (function () {
   // The program gives no viewport: it draws over the whole buffer, as over
   // its whole window.
   function fit(canvas) {
+    fittedRatio = window.devicePixelRatio;
     const { width, height } = wantedSize(canvas);
     if (canvas.width === width && canvas.height === height) {
       return;
@@ -53,6 +55,14 @@ window.CubariumDrawingBuffer = (function () {
     watchedRatio.addEventListener('change', watchedRatio.onRatio);
   }
 
+  // Not every change of the ratio is told: an emulated screen's, in one
+  // browser, comes with no event at all.
+  function followRatio(canvas) {
+    if (window.devicePixelRatio !== fittedRatio) {
+      fit(canvas);
+    }
+  }
+
   function module() {
     return window.Module || {};
   }
@@ -76,12 +86,19 @@ window.CubariumDrawingBuffer = (function () {
       return null;
     }
     fit(canvas);
-    new ResizeObserver(() => fit(canvas)).observe(canvas);
+    // The canvas's size in device pixels changes with its CSS size and with
+    // the ratio: where the browser can watch that, it is all that is needed.
+    const observer = new ResizeObserver(() => fit(canvas));
+    try {
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch {
+      observer.observe(canvas);
+    }
     window.addEventListener('resize', () => fit(canvas));
     watchRatio(canvas);
     followLoss(canvas);
     return context;
   }
 
-  return { createContext, fit };
+  return { createContext, fit, followRatio };
 })();

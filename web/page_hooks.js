@@ -23,6 +23,16 @@ mergeInto(LibraryManager.library, {
     return GLctx.isContextLost() ? 1 : 0;
   },
 
+  // At the start of each frame: whether the context is lost, once the buffer
+  // has followed a change of the screen's pixel ratio that the browser did
+  // not report.
+  pageFrameStarts: function () {
+    if (typeof CubariumDrawingBuffer !== 'undefined') {
+      CubariumDrawingBuffer.followRatio(Module['canvas']);
+    }
+    return GLctx.isContextLost() ? 1 : 0;
+  },
+
   // Ends the program as any failure of the runtime does: the page shows why.
   pageGraphicsFailed: function (message) {
     abort(UTF8ToString(message));

@@ -10,6 +10,7 @@
 extern "C" {
 void pageWindowOpened();
 int pageGraphicsLost();
+int pageFrameStarts();
 void pageGraphicsRestored();
 [[noreturn]] void pageGraphicsFailed(const char *message);
 }
@@ -87,7 +88,7 @@ WebGlDevice::WebGlDevice() : transformLocation(-1)
 
 bool WebGlDevice::lost()
 {
-    return pageGraphicsLost() != 0;
+    return pageFrameStarts() != 0;
 }
 
 void WebGlDevice::build()

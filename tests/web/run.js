@@ -14,7 +14,7 @@ const skipStatus = 77;
 
 function loadCases() {
   try {
-    return require('./cases').cases;
+    return { ...require('./cases').cases, ...require('./cases_graphics').cases };
   } catch (error) {
     if (error.code === 'MODULE_NOT_FOUND' && /puppeteer-core/.test(error.message)) {
       throw new Error('puppeteer-core is not installed: run "npm ci --prefix tests/web" ' +
