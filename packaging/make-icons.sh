@@ -49,11 +49,11 @@ for size in 32 48 64 128 256; do
     convert "$work/square.png" -filter Lanczos -resize "${size}x${size}" -unsharp 0x0.75 \
         -strip "$dir/cubarium.png"
 done
-# The page's two icons, for its manifest, in 32 colours; the large one is
+# The page's two icons, for its manifest, in 16 colours; the large one is
 # drawn at 256 px and doubled: the whole site has to stay small.
 mkdir -p web/icons
 convert "$work/square.png" -filter Lanczos -resize 192x192 -unsharp 0x0.75 \
-    +dither -colors 32 -strip PNG8:web/icons/icon-192.png
+    +dither -colors 16 -strip PNG8:web/icons/icon-192.png
 convert "$work/square.png" -filter Lanczos -resize 256x256 -unsharp 0x0.75 \
-    +dither -colors 32 -scale 200% -strip PNG8:web/icons/icon-512.png
+    +dither -colors 16 -scale 200% -strip PNG8:web/icons/icon-512.png
 echo "Icons written to packaging/icons and web/icons"

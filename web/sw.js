@@ -19,6 +19,7 @@ const stateCache = `${prefix}state`;
 const releaseCache = (id) => `${prefix}release ${id}`;
 const currentKey = new URL('.cubarium/current', scope).href;
 const bindingPrefix = new URL('.cubarium/client/', scope).href;
+const downloadPrefix = new URL('.cubarium/download/', scope).href;
 const pageUrl = new URL('index.html', scope).href;
 
 // How long a visit waits for a newer release before it takes the one kept:
@@ -27,6 +28,9 @@ const patience = 3000;
 // A page's binding is kept this long even before the page shows up among
 // the worker's clients, which it does only once its HTML has arrived.
 const bindingGrace = 60000;
+// A release being downloaded, maybe by another copy of the worker (an older
+// one still answering a visit while a newer one starts), is kept this long.
+const downloadGrace = 300000;
 
 const installing = new Map();
 const bindings = new Map();
@@ -83,16 +87,20 @@ async function fetchFile(name, sum) {
 
 async function download(list) {
   const name = releaseCache(list.id);
+  const mark = downloadPrefix + list.id;
+  await writeState(mark, { id: list.id, at: Date.now() });
   try {
     const files = await Promise.all(Object.entries(list.files).map(
       async ([file, sum]) => [new URL(file, scope).href, await fetchFile(file, sum)]));
     const cache = await caches.open(name);
     await Promise.all(files.map(([url, response]) => cache.put(url, response)));
+    await writeState(currentKey, list.id);
   } catch (error) {
     await caches.delete(name);
     throw error;
+  } finally {
+    await (await caches.open(stateCache)).delete(mark);
   }
-  await writeState(currentKey, list.id);
   return list.id;
 }
 
@@ -138,12 +146,21 @@ async function fromRelease(id, url) {
 }
 
 // Forgets the bindings of pages that are gone, and the releases that neither
-// the host's latest nor a page still open uses.
+// the host's latest, nor a page still open, nor a download uses.
 async function prune() {
   const live = new Set((await self.clients.matchAll({ includeUncontrolled: true })).map((client) => client.id));
   const keep = new Set([await readState(currentKey), ...installing.keys()]);
   const state = await caches.open(stateCache);
   for (const request of await state.keys()) {
+    if (request.url.startsWith(downloadPrefix)) {
+      const download = await (await state.match(request)).json();
+      if (Date.now() - download.at < downloadGrace) {
+        keep.add(download.id);
+      } else {
+        await state.delete(request);
+      }
+      continue;
+    }
     if (!request.url.startsWith(bindingPrefix)) {
       continue;
     }

@@ -12,9 +12,14 @@ const tree = path.resolve(__dirname, '..', '..');
 const caseTimeout = 120000;
 const skipStatus = 77;
 
+// Each file's cases are named Group.Name; a missing file is an error.
 function loadCases() {
   try {
-    return { ...require('./cases').cases, ...require('./cases_graphics').cases };
+    return {
+      ...require('./cases').cases,
+      ...require('./cases_graphics').cases,
+      ...require('./cases_offline').cases,
+    };
   } catch (error) {
     if (error.code === 'MODULE_NOT_FOUND' && /puppeteer-core/.test(error.message)) {
       throw new Error('puppeteer-core is not installed: run "npm ci --prefix tests/web" ' +
