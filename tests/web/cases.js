@@ -602,10 +602,43 @@ cases['Page.MessageInViewAfterTheEnd'] = (context) => onRunningPage(context, asy
   assert.equal(await program.message(), null, 'the message after the reload');
 }, { viewport: { width: 1280, height: 720 } });
 
+// Also on the smallest window the page is made for.
 cases['Page.MessageInViewWhenTheWasmIsMissing'] = (context) => onPage(context, async (program) => {
   assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
   await expectMessageInView(program, loadFailedText);
+  await program.page.setViewport({ width: 320, height: 480 });
+  await sleep(300);
+  await expectMessageInView(program, loadFailedText);
 }, { missing: ['cubarium.wasm'], viewport: { width: 1280, height: 720 } });
+
+// The browser takes the graphics away: the page says that they come back by
+// themselves, and when they do, the message goes. When they stay away, it
+// says after 10 s to reload and offers the control that does.
+const lostText = /^The browser has taken the graphics away\. The picture comes back by itself\.$/;
+const lostForGoodText = /^The graphics have not come back\. Reload the page to start Cubarium again\.$/;
+
+cases['Page.GraphicsLostSaysSoAndOffersAReload'] = (context) => onRunningPage(context, async (program) => {
+  const { loseContext } = require('./harness/graphics');
+  const reloadShown = () => program.page.evaluate(() => !document.getElementById('reload').hidden);
+  await loseContext(program, 'loseContext');
+  assert.equal(await program.waitForState((state) => state === 'graphics-lost', 5000), 'graphics-lost');
+  assert.match(await program.message() || '', lostText);
+  assert.equal(await reloadShown(), false, 'a reload offered at once');
+  await loseContext(program, 'restoreContext');
+  assert.equal(await program.waitForState((state) => state === 'running', 5000), 'running');
+  assert.equal(await program.message(), null, 'the message once the graphics are back');
+
+  await loseContext(program, 'loseContext');
+  assert.equal(await program.waitForState((state) => state === 'graphics-lost', 5000), 'graphics-lost');
+  await sleep(8000);
+  assert.match(await program.message() || '', lostText, 'gave up before 10 s');
+  const deadline = Date.now() + 5000;
+  while (!lostForGoodText.test(await program.message() || '') && Date.now() < deadline) {
+    await sleep(pollStep);
+  }
+  assert.match(await program.message() || '', lostForGoodText);
+  assert.equal(await reloadShown(), true, 'no reload offered');
+}, { viewport: { width: 1280, height: 720 } });
 
 // Added before the page's scripts: every key event as the window first
 // meets it, and the keys that reach the document, where the runtime's SDL
