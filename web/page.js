@@ -102,10 +102,7 @@
   const scrollingKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Home']);
 
   function onKey(event) {
-    if (own.has(event)) {
-      return;
-    }
-    if (buttonsOwn(event)) {
+    if (own.has(event) || buttonsOwn(event)) {
       return;
     }
     if (event.ctrlKey || event.altKey || event.metaKey) {
