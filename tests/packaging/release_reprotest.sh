@@ -19,6 +19,7 @@ varied=(environment build_path kernel aslr num_cpus time fileordering domain_hos
     exec_path timezone umask)
 
 cd "$work"
+# shellcheck disable=SC2016 # reprotest runs the build command in a shell of its own
 if ! reprotest --verbosity 1 --vary=-user_group --store-dir="$work/out" -c \
     'cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF -DCUBARIUM_BUILD_BENCHMARKS=OFF &&
      cmake --build build -j"$(nproc)" && cd build && cpack -G DEB && cpack -G RPM' \
