@@ -24,13 +24,17 @@ module.exports = [
   },
   {
     // Emscripten's --js-library file: its functions are copied into the
-    // generated cubarium.js, where these names are defined.
+    // generated cubarium.js, where these names of the runtime are defined.
     files: ['web/page_hooks.js'],
     languageOptions: {
       globals: {
         mergeInto: 'readonly',
         LibraryManager: 'readonly',
         Module: 'readonly',
+        abort: 'readonly',
+        Browser: 'readonly',
+        GLctx: 'readonly',
+        UTF8ToString: 'readonly',
       },
     },
   },
