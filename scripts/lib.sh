@@ -3,7 +3,7 @@
 # and sets nothing in the sourcing shell but what they say.
 
 # The root of the tree, wherever the sourcing script was started from.
-lib_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+lib_root=$(CDPATH='' cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 
 # The program's window caption, by which the scripts find its window.
 program_caption='Cubarium v2 - By Vurn'
