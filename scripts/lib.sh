@@ -52,13 +52,6 @@ install_deps() {
     done
 }
 
-# Debian's emcc finds its JavaScript tools only through NODE_PATH.
-use_emscripten() {
-    command -v emcc >/dev/null ||
-        fail "emcc not found: install Emscripten (Debian: apt-get install emscripten)"
-    export NODE_PATH=/usr/share/nodejs
-}
-
 # Adds a command to those the script runs when it exits, the last added
 # first; one already there is not added again. A trap of the script's own
 # would replace them all.
