@@ -3,7 +3,6 @@
 // screenshots, its input sent through the browser's own keyboard, mouse,
 // wheel and touch screen. Mirrors the desktop suite's program on screen.
 const { launchBrowser } = require('./browsers');
-const { decodePng } = require('./png');
 const { Picture, outlineGrey, outlineMoves } = require('./picture');
 const { serveSite } = require('./server');
 
@@ -156,8 +155,7 @@ class ProgramOnPage {
     const { box, scroll } = await this.canvas();
     const clip = { x: box.x - scroll.x, y: box.y - scroll.y, width: box.width, height: box.height };
     const png = await this.page.screenshot({ type: 'png', clip, captureBeyondViewport: false });
-    const image = decodePng(Buffer.from(png));
-    return new Picture(image.width, image.height, image.rgb);
+    return Picture.fromPng(Buffer.from(png));
   }
 
   // Grabs a picture every few milliseconds until one is wanted (returned) or
