@@ -8,18 +8,17 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 install_deps run
-quietly cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF \
-    -DCUBARIUM_BUILD_BENCHMARKS=OFF
-cmake --build build --target cubarium -j "$(nproc)"
+quietly cmake --preset release
+cmake --build --preset release -j "$(nproc)"
 
 if [ -n "${DISPLAY:-}" ]; then
-    exec build/cubarium
+    exec build-release/cubarium
 fi
 
-shot="$PWD/build/cubarium-screenshot.png"
+shot="$PWD/build-release/cubarium-screenshot.png"
 echo "No display: running Cubarium on a virtual X server for 5 seconds."
 start_virtual_display
-start_program build/cubarium
+start_program build-release/cubarium
 window=$(wait_for_window)
 sleep 5
 grab_window "$window" "$shot"

@@ -1,5 +1,6 @@
 // What the program tells its page, through the Module object the page set up,
 // and how the page's pointer reaches the program in its window's pixels.
+/* global CubariumDrawingBuffer */
 mergeInto(LibraryManager.library, {
   pageFirstFrameDrawn: function () {
     if (Module['onFirstFrame']) {

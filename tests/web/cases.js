@@ -5,7 +5,7 @@
 // failure states, its console and its requests).
 const assert = require('node:assert/strict');
 const { ProgramOnPage, sleep, patience, pollStep } = require('./harness/page');
-const { outlineGrey, drawnShapes, sceneFault } = require('./harness/picture');
+const { Picture, outlineGrey, drawnShapes, sceneFault } = require('./harness/picture');
 
 const caption = 'Cubarium v2 - By Vurn';
 const endedText = 'Cubarium has ended. Reload the page to start it again.';
@@ -581,9 +581,7 @@ async function expectMessageInView(program, text) {
       box.y + box.height <= shown.window.height, `the ${name} is not in the window: ${JSON.stringify(box)}`);
   }
   const png = await page.screenshot({ type: 'png', clip: shown.message, captureBeyondViewport: false });
-  const { decodePng } = require('./harness/png');
-  const image = decodePng(Buffer.from(png));
-  const [r, g, b] = image.rgb.subarray(0, 3);
+  const [r, g, b] = Picture.fromPng(Buffer.from(png)).rgba.subarray(0, 3);
   assert.deepEqual([r, g, b], [0x24, 0x25, 0x2b], 'the message\'s box is not what the screen shows there');
   assert.equal(shown.enabled, 0, 'program buttons still enabled');
   return shown;
