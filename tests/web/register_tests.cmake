@@ -26,6 +26,6 @@ foreach(case IN LISTS cases)
   add_test(web.${case}.firefox "${web_launcher}" "${web_node}" "${web_runner}" firefox "${case}")
   set_tests_properties(
     web.${case}.chromium web.${case}.firefox
-    PROPERTIES LABELS web TIMEOUT ${web_case_timeout} PROCESSORS ${web_case_processors}
+    PROPERTIES LABELS web TIMEOUT ${web_case_timeout} PROCESSORS ${web_case_processors} SKIP_RETURN_CODE 77
                ENVIRONMENT "CUBARIUM_SITE_DIR=${web_site_dir}")
 endforeach()

@@ -10,11 +10,16 @@ const { test } = require('node:test');
 
 const tree = path.resolve(__dirname, '..', '..');
 const caseTimeout = 120000;
+const skipStatus = 77;
 
 // Each file's cases are named Group.Name; a missing file is an error.
 function loadCases() {
   try {
-    return { ...require('./cases').cases, ...require('./cases_offline').cases };
+    return {
+      ...require('./cases').cases,
+      ...require('./cases_graphics').cases,
+      ...require('./cases_offline').cases,
+    };
   } catch (error) {
     if (error.code === 'MODULE_NOT_FOUND' && /puppeteer-core/.test(error.message)) {
       throw new Error('puppeteer-core is not installed: run "npm ci --prefix tests/web" ' +
@@ -45,9 +50,15 @@ function main(argv) {
   if (!browser || !name) {
     throw new Error('usage: node run.js --list | node run.js BROWSER CASE');
   }
+  // A case that a browser's automation cannot drive names the browsers it
+  // runs in, and says why it is skipped in the others (CTest: skipped).
+  const run = loadCases()[name];
+  if (run && run.browsers && !run.browsers.includes(browser)) {
+    process.stdout.write(`${name}: skipped in ${browser}: ${run.skipReason}\n`);
+    process.exitCode = skipStatus;
+    return;
+  }
   test(`${name}.${browser}`, { timeout: caseTimeout }, () => {
-    const cases = loadCases();
-    const run = cases[name];
     if (!run) {
       throw new Error(`no case "${name}": see node run.js --list`);
     }
