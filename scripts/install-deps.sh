@@ -95,60 +95,60 @@ wanted() {
     done
 }
 
-# apt-get as root, without questions, in English for the lines read back.
-apt() {
+# apt-get as root, without questions and in English for the lines read
+# back, its output in the file LOG; the status lines that -o APT::Status-Fd=3
+# asks for come on standard output. (Status lines on standard error would
+# close it for the packages' own scripts.)
+apt_logged() {
+    local log=$1
+    shift
+    # shellcheck disable=SC2016 # the root shell's own arguments
     as_root env DEBIAN_FRONTEND=noninteractive DEBCONF_NONINTERACTIVE_SEEN=true LC_ALL=C.UTF-8 \
-        apt-get "$@"
+        sh -c 'log=$1; shift; exec 3>&1 >"$log" 2>&1; exec apt-get "$@"' apt-get "$log" "$@"
 }
 
 # Installs the Debian packages given, saying first how many packages that
 # makes with what they need and how much it downloads, and then how far it
-# has got, from apt's own status lines, at least every ten seconds while
-# they come. apt's usual output goes to a log, shown when it fails.
+# has got, from apt's own status lines.
 apt_install() {
-    local log summary
+    local log
     log=$(mktemp)
     echo "install-deps.sh: missing: $*"
     echo "install-deps.sh: updating the package lists"
-    apt update -q >"$log" 2>&1 || apt_failed "$log" "apt-get update"
+    apt_logged "$log" update || apt_failed "$log" "apt-get update"
     # --assume-no stops after the summary, with a status of its own.
-    summary=$(apt install --no-install-recommends --assume-no "$@" 2>&1 || true)
-    grep -E '^[0-9]+ upgraded|^Need to get|^After this operation' <<<"$summary" |
-        sed 's/^/install-deps.sh: /'
-    if grep -q '^E:' <<<"$summary"; then
-        apt_failed <(echo "$summary") "apt-get install"
-    fi
-    { apt install -y -q --no-install-recommends -o APT::Status-Fd=2 -o Dpkg::Use-Pty=0 \
-        "$@" 2>&1 >"$log" | show_progress; } || apt_failed "$log" "apt-get install"
+    apt_logged "$log" install --no-install-recommends --assume-no "$@" || true
+    ! grep -q '^E:' "$log" || apt_failed "$log" "apt-get install"
+    grep -E '^[0-9]+ upgraded|^Need to get|^After this operation' "$log" | sed 's/^/install-deps.sh: /'
+    apt_logged "$log" install -y --no-install-recommends -o APT::Status-Fd=3 -o Dpkg::Use-Pty=0 \
+        "$@" | show_progress || apt_failed "$log" "apt-get install"
     rm -f "$log"
     echo "install-deps.sh: installed"
 }
 
 apt_failed() {
-    cat "$1" >&2
-    echo "install-deps.sh: $2 failed (above); to retry: scripts/install-deps.sh $purpose" >&2
+    tail -n 25 "$1" >&2
+    echo "install-deps.sh: $2 failed (above; all its output is in $1);" \
+        "to retry: scripts/install-deps.sh $purpose" >&2
     exit 1
 }
 
 # Turns apt's status lines (dlstatus:N:PERCENT:WHAT, pmstatus:PACKAGE:
-# PERCENT:WHAT) into a line at every tenth of each phase, or after ten
-# seconds of the same tenth; apt's warnings and errors pass through, bar
-# debconf's remark that it lacks apt-utils.
+# PERCENT:WHAT, pmerror:PACKAGE:PERCENT:WHAT) into a line at every tenth of
+# each phase, or when ten seconds have passed since the last, and one for
+# every error.
 show_progress() {
     local line pct what phase shown_phase="" shown_tenth=-1 shown_at=0
     while IFS= read -r line; do
         case $line in
         dlstatus:*) phase=downloading ;;
         pmstatus:*) phase=installing ;;
-        *"apt-utils is not installed"*) continue ;;
-        *)
-            echo "$line" >&2
-            continue
-            ;;
+        pmerror:*) phase=error ;;
+        *) continue ;;
         esac
         IFS=: read -r _ _ pct what <<<"$line"
         pct=${pct%%.*}
-        if [ "$phase" != "$shown_phase" ] || [ $((pct / 10)) -gt "$shown_tenth" ] ||
+        if [ "$phase" = error ] || [ "$phase" != "$shown_phase" ] || [ $((pct / 10)) -gt "$shown_tenth" ] ||
             [ $((SECONDS - shown_at)) -ge 10 ]; then
             echo "install-deps.sh: $phase, ${pct}%: $what"
             shown_phase=$phase shown_tenth=$((pct / 10)) shown_at=$SECONDS
