@@ -115,10 +115,14 @@ own_folder
 two=$own/a/longer/path/to/another/cubarium
 git clone -q "$work/origin" "$two"
 other_user=()
-if [ "$(id -u)" -eq 0 ]; then
+as_nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+if [ "$(id -u)" -ne 0 ]; then
+    left_out "both releases are made as $(id -un): only root can make one as another user"
+elif ! refusal=$("${as_nobody[@]}" true 2>&1); then
+    left_out "both releases are made as root: this machine refuses to switch to nobody ($refusal)"
+else
     chown -R nobody "$own"
-    other_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups
-        env HOME="$two")
+    other_user=("${as_nobody[@]}" env HOME="$two")
     "${other_user[@]}" test -w "$two" ||
         fail "nobody cannot write to $two, in the system's temporary folder"
 fi
