@@ -148,6 +148,7 @@ show_progress() {
         esac
         IFS=: read -r _ _ pct what <<<"$line"
         pct=${pct%%.*}
+        [[ $pct =~ ^[0-9]+$ ]] || pct=0
         if [ "$phase" = error ] || [ "$phase" != "$shown_phase" ] || [ $((pct / 10)) -gt "$shown_tenth" ] ||
             [ $((SECONDS - shown_at)) -ge 10 ]; then
             echo "install-deps.sh: $phase, ${pct}%: $what"
