@@ -1,3 +1,4 @@
+// A global operator new that counts every heap allocation the bench binary makes.
 #include "counting_new.h"
 
 #include <atomic>

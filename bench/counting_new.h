@@ -1,3 +1,4 @@
+// The count of heap allocations, for the benchmarks' no-allocation checks.
 #ifndef CUBARIUM_BENCH_COUNTING_NEW_H
 #define CUBARIUM_BENCH_COUNTING_NEW_H
 

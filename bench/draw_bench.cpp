@@ -1,3 +1,4 @@
+// Benchmarks of the drawing walk against the null GL, with its exact GL calls per frame.
 #include "counting_new.h"
 #include "null_gl.h"
 #include "worlds.h"

@@ -1,3 +1,4 @@
+// The five GL calls the domain draws with, as functions that only count their calls.
 #include "null_gl.h"
 
 #include <GL/gl.h>

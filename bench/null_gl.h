@@ -1,3 +1,4 @@
+// A GL that only counts calls, linked in place of the real one by the benchmarks.
 #ifndef CUBARIUM_BENCH_NULL_GL_H
 #define CUBARIUM_BENCH_NULL_GL_H
 

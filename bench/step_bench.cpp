@@ -1,3 +1,4 @@
+// Benchmarks of the generation step against the literal rule, and of its heap use.
 #include "counting_new.h"
 #include "literal_step.h"
 #include "worlds.h"

@@ -1,3 +1,4 @@
+// The benchmark worlds: empty, seeded from a fixed engine, steady and full.
 #include "worlds.h"
 
 #include <random>

@@ -1,3 +1,4 @@
+// The worlds every benchmark runs on.
 #ifndef CUBARIUM_BENCH_WORLDS_H
 #define CUBARIUM_BENCH_WORLDS_H
 

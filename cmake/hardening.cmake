@@ -1,24 +1,28 @@
-# The hardening that distributions build their packages with: a
-# position-independent executable, stack protector on every function with an
-# array or an address taken, checked libc calls where the compiler knows the
-# buffer sizes, and a global offset table made read-only once every symbol is
-# bound at start-up.
-option(CUBARIUM_HARDEN "Build with the hardening flags distributions use" ON)
-if(NOT CUBARIUM_HARDEN)
+# cubarium_hardening: the hardening that distributions build their packages
+# with. A position-independent executable, stack protector on every function
+# with an array or an address taken, checked libc calls where the compiler
+# knows the buffer sizes, and a global offset table made read-only once every
+# symbol is bound at start-up. Native builds only; CUBARIUM_HARDEN=OFF leaves
+# it empty.
+add_library(cubarium_hardening INTERFACE)
+if(NOT CUBARIUM_HARDEN OR EMSCRIPTEN)
   return()
 endif()
 
-include(CheckPIESupported)
-check_pie_supported(LANGUAGES CXX)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-
-add_compile_options(-fstack-protector-strong)
-add_link_options(LINKER:-z,relro LINKER:-z,now)
+# Position-independent code for the executables and for the libraries linked
+# into them alike, so that the program's own sources compile the same in a
+# library as in the executable. A module (the frame counter) is made
+# position-independent by CMake itself.
+set(in_executable $<NOT:$<IN_LIST:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY;MODULE_LIBRARY>>)
+target_compile_options(cubarium_hardening INTERFACE $<${in_executable}:-fPIE> -fstack-protector-strong)
+target_link_options(cubarium_hardening INTERFACE LINKER:-z,relro LINKER:-z,now
+                    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
 
 # Fortified calls need optimisation to know the sizes, and some compilers
 # define the macro already. Under the sanitizers they would hide buffer
 # accesses from AddressSanitizer's own checks.
 if(NOT CUBARIUM_SANITIZE)
   set(optimised $<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>,$<CONFIG:MinSizeRel>>)
-  add_compile_options($<${optimised}:-U_FORTIFY_SOURCE> $<${optimised}:-D_FORTIFY_SOURCE=2>)
+  target_compile_options(cubarium_hardening INTERFACE $<${optimised}:-U_FORTIFY_SOURCE>
+                                                      $<${optimised}:-D_FORTIFY_SOURCE=2>)
 endif()

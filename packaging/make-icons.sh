@@ -4,7 +4,7 @@
 # drag, zooms out one notch so that the whole box fits, waits until the spin
 # shows the box from a corner, then crops the box and its cubes and scales the
 # square to every icon size. The world is seeded from the clock, so every run
-# gives a different picture.
+# gives a different picture. The page's two icons come from the same square.
 #   packaging/make-icons.sh [BUILD_DIR]    (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,4 +49,11 @@ for size in 32 48 64 128 256; do
     convert "$work/square.png" -filter Lanczos -resize "${size}x${size}" -unsharp 0x0.75 \
         -strip "$dir/cubarium.png"
 done
-echo "Icons written to packaging/icons"
+# The page's two icons, for its manifest, in 16 colours; the large one is
+# drawn at 256 px and doubled: the whole site has to stay small.
+mkdir -p web/icons
+convert "$work/square.png" -filter Lanczos -resize 192x192 -unsharp 0x0.75 \
+    +dither -colors 16 -strip PNG8:web/icons/icon-192.png
+convert "$work/square.png" -filter Lanczos -resize 256x256 -unsharp 0x0.75 \
+    +dither -colors 16 -scale 200% -strip PNG8:web/icons/icon-512.png
+echo "Icons written to packaging/icons and web/icons"

@@ -102,11 +102,11 @@ echo "The site ($site)"
 printf "%-16s %9s %9s\n" file bytes gzipped
 total=0
 total_gzipped=0
-for file in "$site"/*; do
+while IFS= read -r file; do
     bytes=$(stat -c %s "$file")
     gzipped=$(gzip -9 -n -c "$file" | wc -c)
     total=$((total + bytes))
     total_gzipped=$((total_gzipped + gzipped))
-    printf "%-16s %9d %9d\n" "$(basename "$file")" "$bytes" "$gzipped"
-done
+    printf "%-16s %9d %9d\n" "${file#"$site"/}" "$bytes" "$gzipped"
+done < <(find "$site" -type f | LC_ALL=C sort)
 printf "%-16s %9d %9d\n" total "$total" "$total_gzipped"

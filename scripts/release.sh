@@ -68,12 +68,11 @@ build_packages() {
     local tree=$work/build/$base
     mkdir -p "$work/build"
     tar -xzf "$out/$base.tar.gz" -C "$work/build"
-    quietly cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release \
-        -DCUBARIUM_BUILD_TESTS=OFF -DCUBARIUM_BUILD_BENCHMARKS=OFF
-    quietly cmake --build "$tree/build" -j "$(nproc)"
-    (cd "$tree/build" && quietly cpack -G DEB && quietly cpack -G RPM)
+    (cd "$tree" && quietly cmake --preset release &&
+        quietly cmake --build --preset release -j "$(nproc)")
+    (cd "$tree/build-release" && quietly cpack -G DEB && quietly cpack -G RPM)
     local package
-    for package in "$tree"/build/*.deb "$tree"/build/*.rpm; do
+    for package in "$tree"/build-release/*.deb "$tree"/build-release/*.rpm; do
         cp "$package" "$out/"
         artefacts+=("$(basename "$package")")
     done

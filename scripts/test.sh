@@ -96,11 +96,9 @@ export CUBARIUM_LEFT_OUT
 
 step "install-deps.sh test" scripts/install-deps.sh test
 
-step "build-sanitize: configure" logged cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCUBARIUM_SANITIZE=ON -DCUBARIUM_WERROR=ON -DCUBARIUM_BUILD_BENCHMARKS=OFF
-step "build-sanitize: build" --after "build-sanitize: configure" cmake --build build-sanitize -j "$jobs"
-step "build-sanitize: tests" --after "build-sanitize: build" \
-    ctest --test-dir build-sanitize -L unit --output-on-failure -j "$jobs"
+step "build-sanitize: configure" logged cmake --preset sanitize
+step "build-sanitize: build" --after "build-sanitize: configure" cmake --build --preset sanitize -j "$jobs"
+step "build-sanitize: tests" --after "build-sanitize: build" ctest --preset sanitize -j "$jobs"
 
 # The desktop tests also run the program on classic SDL 1.2, unpacked from
 # Debian's package; where that fails, those tests fail and say why.
@@ -109,9 +107,8 @@ step "classic SDL 1.2 for the .classic desktop tests" scripts/fetch-classic-sdl.
 # build-web/site, through puppeteer-core as pinned by tests/web's lock file.
 step "build-web.sh" scripts/build-web.sh
 step "npm ci --prefix tests/web" web_packages
-step "build: configure" logged cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_WERROR=ON \
-    -DCUBARIUM_SANITIZE=OFF -DCUBARIUM_BUILD_TESTS=ON -DCUBARIUM_BUILD_BENCHMARKS=ON
-step "build: build" --after "build: configure" cmake --build build -j "$jobs"
-step "build: tests" --after "build: build" ctest --test-dir build --output-on-failure -j "$jobs"
+step "build: configure" logged cmake --preset dev
+step "build: build" --after "build: configure" cmake --build --preset dev -j "$jobs"
+step "build: tests" --after "build: build" ctest --preset dev -j "$jobs"
 
 summary

@@ -1,3 +1,4 @@
+// The trackball camera: mouse drags orbit the view, the wheel zooms, Home levels it.
 #include "TrackBallCamera.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// The mouse-driven orbit camera.
 #ifndef CUBARIUM_TRACKBALLCAMERA_H
 #define CUBARIUM_TRACKBALLCAMERA_H
 

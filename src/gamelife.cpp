@@ -1,3 +1,4 @@
+// The life domain: seeding, the generation step, the pace and the drawing of the cells.
 #include "gamelife.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// The life domain: the world of cells, its rule, its pace and its drawing.
 #ifndef CUBARIUM_GAMELIFE_H
 #define CUBARIUM_GAMELIFE_H
 

@@ -1,3 +1,4 @@
+// The program's shell: the window, the main loop, and the pacing of frames and generations.
 #include "TrackBallCamera.h"
 #include "gamelife.h"
 

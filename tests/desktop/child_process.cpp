@@ -1,3 +1,4 @@
+// Starts, watches and ends the child processes of the desktop tests.
 #include "child_process.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
-#pragma once
+// A child process of a desktop test, its output caught in files.
+#ifndef CUBARIUM_TESTS_CHILD_PROCESS_H
+#define CUBARIUM_TESTS_CHILD_PROCESS_H
 
 #include "program_trace.h"
 
@@ -67,3 +69,5 @@ private:
 // before it is signalled: the process may have ended and its pid gone to
 // another. Empty when there is no such process.
 std::string commandName(pid_t pid);
+
+#endif

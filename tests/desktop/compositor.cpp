@@ -1,3 +1,4 @@
+// Runs Weston nested on the test's X server, with or without XWayland.
 #include "compositor.h"
 
 #include <X11/Xlib.h>

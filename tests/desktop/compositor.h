@@ -1,4 +1,6 @@
-#pragma once
+// A Wayland compositor (Weston) for the desktop tests, nested in their X server.
+#ifndef CUBARIUM_TESTS_COMPOSITOR_H
+#define CUBARIUM_TESTS_COMPOSITOR_H
 
 #include "child_process.h"
 #include "picture.h"
@@ -119,3 +121,5 @@ struct ManagedWindow {
 // a connection of its own that is closed again at once, so that the display
 // may go away later without taking the test with it.
 std::optional<ManagedWindow> managedWindow(const std::string &display, const std::string &name);
+
+#endif

@@ -1,3 +1,4 @@
+// Measures the program's picture: the share and bounds of a colour, its shapes and its cubes.
 #include "picture.h"
 
 #include <algorithm>

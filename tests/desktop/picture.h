@@ -1,4 +1,6 @@
-#pragma once
+// The program's picture as the desktop tests read it back: colours and where they are.
+#ifndef CUBARIUM_TESTS_PICTURE_H
+#define CUBARIUM_TESTS_PICTURE_H
 
 #include <cstdint>
 #include <optional>
@@ -69,3 +71,5 @@ struct CubeColours {
 };
 
 CubeColours cubeColours(const Picture &picture);
+
+#endif

@@ -1,3 +1,4 @@
+// The real program in a window on the test's X server, driven through XTest.
 #include "program_on_screen.h"
 
 #include "exit_status.h"

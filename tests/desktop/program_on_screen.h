@@ -1,4 +1,6 @@
-#pragma once
+// The real program running in a window of the test's own, and what a test waits for.
+#ifndef CUBARIUM_TESTS_PROGRAM_ON_SCREEN_H
+#define CUBARIUM_TESTS_PROGRAM_ON_SCREEN_H
 
 #include "child_process.h"
 #include "picture.h"
@@ -102,3 +104,5 @@ std::optional<Picture> outlineMoveFrom(const PictureSource &grab, const Picture 
 // the result is the standing picture.
 std::optional<Picture> holdStillOnFreshWorldFrom(XSession &x, const PictureSource &grab,
                                                  std::chrono::milliseconds limit);
+
+#endif

@@ -1,3 +1,4 @@
+// The desktop fixture: the program started on screen for each case, and a drag that turns it.
 #include "program_test.h"
 
 void ProgramTest::SetUp()

@@ -1,4 +1,6 @@
-#pragma once
+// The fixture of the desktop tests that need the program on screen.
+#ifndef CUBARIUM_TESTS_PROGRAM_TEST_H
+#define CUBARIUM_TESTS_PROGRAM_TEST_H
 
 #include "program_on_screen.h"
 
@@ -28,3 +30,5 @@ private:
 // draws it: the grey outline and translucent cubes of several colours, on
 // black.
 ::testing::AssertionResult showsOutlineAndTranslucentCubes(const Picture &picture);
+
+#endif

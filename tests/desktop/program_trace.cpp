@@ -1,3 +1,4 @@
+// Traces a child running the program to read its memory map at exit.
 #include "program_trace.h"
 
 #include <cerrno>

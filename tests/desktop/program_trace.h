@@ -1,4 +1,6 @@
-#pragma once
+// Follows the program under ptrace to see which SDL it loaded.
+#ifndef CUBARIUM_TESTS_PROGRAM_TRACE_H
+#define CUBARIUM_TESTS_PROGRAM_TRACE_H
 
 #include "sdl_under_test.h"
 
@@ -49,3 +51,5 @@ private:
     void follow(int releaseFd);
     void judge(bool finished);
 };
+
+#endif

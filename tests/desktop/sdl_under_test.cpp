@@ -1,3 +1,4 @@
+// Which SDL 1.2 a desktop case is for, and which one the program loaded, from its memory map.
 #include "sdl_under_test.h"
 
 #include <cstdlib>

@@ -1,4 +1,6 @@
-#pragma once
+// The SDL 1.2 implementation a desktop test case runs the program on.
+#ifndef CUBARIUM_TESTS_SDL_UNDER_TEST_H
+#define CUBARIUM_TESTS_SDL_UNDER_TEST_H
 
 #include <optional>
 #include <string>
@@ -31,3 +33,5 @@ struct SdlSeen {
 // process has stopped for good with its memory still mapped; a live process
 // that maps no libSDL-1.2 may still be starting, or already gone.
 SdlSeen sdlSeenIn(pid_t pid, bool finished);
+
+#endif

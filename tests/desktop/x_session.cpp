@@ -1,3 +1,4 @@
+// The test's connection to its X server: windows, their pixels and input.
 #include "x_session.h"
 
 #include <X11/Xlib.h>

@@ -1,4 +1,6 @@
-#pragma once
+// A connection to the test's X server, without Xlib's header.
+#ifndef CUBARIUM_TESTS_X_SESSION_H
+#define CUBARIUM_TESTS_X_SESSION_H
 
 #include "picture.h"
 
@@ -66,3 +68,5 @@ public:
 private:
     _XDisplay *display_;
 };
+
+#endif

@@ -16,12 +16,12 @@ mkdir -p "$work/a-folder-of-its-own"
 tar -xzf "$tarball" -C "$work/a-folder-of-its-own"
 tree=$(echo "$work"/a-folder-of-its-own/cubarium-*)
 {
-    cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBARIUM_BUILD_TESTS=OFF \
-        -DCUBARIUM_BUILD_BENCHMARKS=OFF
-    cmake --build "$tree/build" --target cubarium -j"$(nproc)"
+    cd "$tree"
+    cmake --preset release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build --preset release --target cubarium -j"$(nproc)"
 } >"$work/build.log" 2>&1 || fail "the build failed:"$'\n'"$(cat "$work/build.log")"
 
-executable=$tree/build/cubarium
+executable=$tree/build-release/cubarium
 readelf -S "$executable" | grep -q '\.debug_info' || fail "the executable has no debug information"
 if grep -qaF "$work" "$executable"; then
     fail "the executable names the folder it was built in:"$'\n'"$(strings "$executable" | grep -F "$work" | sort -u)"

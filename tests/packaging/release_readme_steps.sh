@@ -23,16 +23,15 @@ cd "$work/cubarium-$version"
 unset SOURCE_DATE_EPOCH
 umask 022
 {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF \
-        -DCUBARIUM_BUILD_BENCHMARKS=OFF
-    cmake --build build -j"$(nproc)"
-    (cd build && cpack -G DEB)
-    (cd build && cpack -G RPM)
+    cmake --preset release
+    cmake --build --preset release -j"$(nproc)"
+    (cd build-release && cpack -G DEB)
+    (cd build-release && cpack -G RPM)
 } >"$work/build.log" 2>&1 || fail "the README's package steps failed:"$'\n'"$(cat "$work/build.log")"
 
 report=""
 for package in "$dist"/*.deb "$dist"/*.rpm; do
-    report+=$(difference "$package" "build/$(basename "$package")")
+    report+=$(difference "$package" "build-release/$(basename "$package")")
 done
 [ -z "$report" ] || fail "the packages built from the tarball are not the release's:"$'\n'"$report"
 
@@ -42,10 +41,10 @@ done
 install_and_uninstall() {
     local root=$1 prefix=$1/usr/local before after
     before=$(cd "$root" && find . | sort)
-    cmake --install build --prefix "$prefix" >"$work/install.log"
+    cmake --install build-release --prefix "$prefix" >"$work/install.log"
     [ -x "$prefix/games/cubarium" ] || fail "the install put no games/cubarium in $prefix"
-    xargs -d '\n' rm <build/install_manifest.txt
-    xargs -d '\n' -r rmdir --ignore-fail-on-non-empty <build/install_folders.txt
+    xargs -d '\n' rm <build-release/install_manifest.txt
+    xargs -d '\n' -r rmdir --ignore-fail-on-non-empty <build-release/install_folders.txt
     after=$(cd "$root" && find . | sort)
     [ "$before" = "$after" ] ||
         fail "the uninstall from $root left behind (> ):"$'\n'"$(diff <(echo "$before") <(echo "$after"))"

@@ -70,9 +70,9 @@ left_out_variations
 
 cd "$work"
 if ! reprotest --verbosity 1 --vary="$vary" --store-dir="$work/out" -c \
-    'cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF -DCUBARIUM_BUILD_BENCHMARKS=OFF &&
-     cmake --build build -j"$(nproc)" && cd build && cpack -G DEB && cpack -G RPM' \
-    "$tree" 'build/*.deb build/*.rpm' -- null >"$work/reprotest.log" 2>&1; then
+    'cmake --preset release && cmake --build --preset release -j"$(nproc)" &&
+     cd build-release && cpack -G DEB && cpack -G RPM' \
+    "$tree" 'build-release/*.deb build-release/*.rpm' -- null >"$work/reprotest.log" 2>&1; then
     report=$(grep -v '^\[' "$work/reprotest.log" | without_hex_dumps)
     if grep -q 'Running diffoscope' <<<"$report"; then
         report=$(sed -n '/Running diffoscope/,$p' <<<"$report" | head -n 200)

@@ -32,7 +32,7 @@ EOF
 # cpack writes a fixed .deb and .rpm into the build folder.
 # shellcheck disable=SC2016 # the shims' own expansions
 fixed_build() {
-    printf '%s\n' '#!/bin/sh' '[ "$1" != -S ] || mkdir -p build' >"$work/shims/cmake"
+    printf '%s\n' '#!/bin/sh' '[ "$1" != --preset ] || mkdir -p "build-$2"' >"$work/shims/cmake"
     printf '%s\n' '#!/bin/sh' 'echo package >"cubarium.$(echo "$2" | tr A-Z a-z)"' >"$work/shims/cpack"
     chmod +x "$work/shims/cmake" "$work/shims/cpack"
 }

@@ -1,3 +1,4 @@
+// How a child process ended, in words.
 #include "exit_status.h"
 
 #include <sys/wait.h>

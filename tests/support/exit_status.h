@@ -1,3 +1,4 @@
+// How a child process ended, in words for a test's expectation.
 #ifndef CUBARIUM_TESTS_EXIT_STATUS_H
 #define CUBARIUM_TESTS_EXIT_STATUS_H
 

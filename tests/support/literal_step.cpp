@@ -1,3 +1,4 @@
+// The generation step as the rule is written, cell by cell.
 #include "literal_step.h"
 
 void literalStep(OpenDomain &d)

@@ -1,3 +1,4 @@
+// The generation step as the rule is written: the reference for the fast one.
 #ifndef CUBARIUM_TESTS_LITERAL_STEP_H
 #define CUBARIUM_TESTS_LITERAL_STEP_H
 

@@ -1,3 +1,4 @@
+// The domain with its state open to tests and benchmarks.
 #ifndef CUBARIUM_TESTS_OPEN_DOMAIN_H
 #define CUBARIUM_TESTS_OPEN_DOMAIN_H
 

@@ -1,3 +1,4 @@
+// Names table-driven test cases after their rows.
 #ifndef CUBARIUM_TESTS_CASE_NAME_H
 #define CUBARIUM_TESTS_CASE_NAME_H
 

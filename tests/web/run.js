@@ -11,9 +11,10 @@ const { test } = require('node:test');
 const tree = path.resolve(__dirname, '..', '..');
 const caseTimeout = 120000;
 
+// Each file's cases are named Group.Name; a missing file is an error.
 function loadCases() {
   try {
-    return require('./cases').cases;
+    return { ...require('./cases').cases, ...require('./cases_offline').cases };
   } catch (error) {
     if (error.code === 'MODULE_NOT_FOUND' && /puppeteer-core/.test(error.message)) {
       throw new Error('puppeteer-core is not installed: run "npm ci --prefix tests/web" ' +

@@ -1,3 +1,4 @@
+// The log the test doubles write their calls to.
 #include "call_log.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The log of calls that the test doubles keep, one line per call.
 #ifndef CUBARIUM_TESTS_CALL_LOG_H
 #define CUBARIUM_TESTS_CALL_LOG_H
 

@@ -1,3 +1,4 @@
+// SDL events filled as SDL fills them, for the scripted event queue.
 #ifndef CUBARIUM_TESTS_EVENTS_H
 #define CUBARIUM_TESTS_EVENTS_H
 

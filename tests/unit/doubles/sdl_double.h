@@ -1,3 +1,4 @@
+// The script that the SDL double plays: clock readings, events and start-up.
 #ifndef CUBARIUM_TESTS_SDL_DOUBLE_H
 #define CUBARIUM_TESTS_SDL_DOUBLE_H
 

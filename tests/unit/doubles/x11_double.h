@@ -1,3 +1,4 @@
+// The Xlib double: a broken connection to the X server.
 #ifndef CUBARIUM_TESTS_X11_DOUBLE_H
 #define CUBARIUM_TESTS_X11_DOUBLE_H
 

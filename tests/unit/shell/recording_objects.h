@@ -1,3 +1,4 @@
+// The pace the recording domain of the shell's tests reports.
 #ifndef CUBARIUM_TESTS_RECORDING_OBJECTS_H
 #define CUBARIUM_TESTS_RECORDING_OBJECTS_H
 

@@ -1,3 +1,4 @@
+// Runs the program's entry in a child process against a script.
 #include "shell_harness.h"
 
 #include "call_log.h"

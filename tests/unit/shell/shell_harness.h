@@ -1,3 +1,4 @@
+// The shell's test harness: a script of what one run meets, and its record.
 #ifndef CUBARIUM_TESTS_SHELL_HARNESS_H
 #define CUBARIUM_TESTS_SHELL_HARNESS_H
 

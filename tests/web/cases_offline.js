@@ -1,0 +1,214 @@
+'use strict';
+// The page installable and offline, in each browser: its manifest and icons,
+// a reload with no network, a new release reaching a returning visitor, loads
+// that never mix two releases, and all of it under a sub-path of the host.
+// Every case has two releases of the site at hand, A and B, whose files say
+// which one they belong to.
+const assert = require('node:assert/strict');
+const { isDeepStrictEqual } = require('node:util');
+const {
+  makeRelease, removeRelease, serveReleases, openBrowser, openTab, holdWasmFetch, releasesOnPage,
+  wholly, waitForWorker,
+} = require('./harness/offline');
+
+const loadLimit = 30000;
+const subPath = '/games/3d/cubarium/';
+
+// Serves release A, opens the browser and runs `body`; then holds the case to
+// what every run of the page must keep to: nothing fetched from another
+// origin, nothing said on the console.
+async function withReleases(context, body, { prefix } = {}) {
+  const a = makeRelease(context.siteDir, 'A');
+  const b = makeRelease(context.siteDir, 'B');
+  let host;
+  let program;
+  try {
+    host = await serveReleases(a, { prefix });
+    program = await openBrowser(context.browser, host);
+    await body({ program, host, a, b });
+    assert.deepEqual(program.foreignRequests(), [], 'the page fetched from another origin');
+    assert.deepEqual([...program.console, ...program.errors.map((error) => `uncaught: ${error}`)], [],
+      'the console');
+  } finally {
+    await (program ? program.close() : host?.close());
+    removeRelease(a);
+    removeRelease(b);
+  }
+}
+
+// Waits until the page runs and shows its first frame; the result is the
+// releases its files came from.
+async function runs(program) {
+  const state = await program.waitForState((now) => now !== 'loading', loadLimit);
+  assert.equal(state, 'running', `the page's state; it says: ${await program.message()}`);
+  assert.ok(await program.waitForFirstFrame(), 'no frame with the outline on the canvas');
+  return releasesOnPage(program.page);
+}
+
+async function visit(program, url) {
+  await program.page.goto(url, { waitUntil: 'load', timeout: loadLimit });
+  return runs(program);
+}
+
+async function reload(program) {
+  await program.page.reload({ waitUntil: 'load', timeout: loadLimit });
+  return runs(program);
+}
+
+// The first visit: the page runs from the network and its service worker
+// keeps the release.
+async function firstVisit(program, host, release) {
+  assert.deepEqual(await visit(program, host.url), wholly(release), 'the first visit');
+  await waitForWorker(program.page);
+}
+
+// The manifest as the page links it, and its address.
+function linkedManifest(page) {
+  return page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const response = await fetch(link.href);
+    return {
+      url: link.href,
+      type: response.headers.get('content-type'),
+      manifest: await response.json(),
+      themeColor: document.querySelector('meta[name="theme-color"]')?.content ?? null,
+    };
+  });
+}
+
+// An icon's size as the browser decodes it.
+function iconSize(page, url) {
+  return page.evaluate(async (src) => {
+    const image = new Image();
+    image.src = src;
+    await image.decode();
+    return `${image.naturalWidth}x${image.naturalHeight}`;
+  }, url);
+}
+
+// What Chromium says stands in the way of installing the page, once it has
+// looked (it reads the manifest and its icons after the load).
+async function installabilityErrors(page) {
+  const devtools = await page.createCDPSession();
+  try {
+    let errors;
+    for (let tries = 0; tries < 50; ++tries) {
+      ({ installabilityErrors: errors } = await devtools.send('Page.getInstallabilityErrors'));
+      if (errors.length === 0) {
+        break;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    return errors;
+  } finally {
+    await devtools.detach();
+  }
+}
+
+// Its manifest names the page and points back to where it is served from,
+// in the standalone display; its two icons are the sizes it says. Chromium
+// reports nothing that stands in the way of installing it. Firefox installs
+// no web applications and its automation has no such report.
+async function installable({ program, host, a }, prefix) {
+  await firstVisit(program, host, a);
+  assert.deepEqual(await reload(program), wholly(a), 'the reload');
+  const { url, type, manifest, themeColor } = await linkedManifest(program.page);
+  assert.match(type, /^application\/manifest\+json/);
+  assert.ok(manifest.name && manifest.short_name, 'the manifest names the page');
+  assert.equal(new URL(manifest.start_url, url).href, host.origin + prefix, 'the start URL');
+  assert.equal(new URL(manifest.scope, url).href, host.origin + prefix, 'the scope');
+  assert.equal(manifest.display, 'standalone');
+  assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+  assert.equal(manifest.theme_color, themeColor, 'the page\'s theme colour is the manifest\'s');
+  for (const size of ['192x192', '512x512']) {
+    const icon = manifest.icons.find((each) => each.sizes === size);
+    assert.ok(icon && icon.type === 'image/png', `no PNG icon of ${size}`);
+    assert.equal(await iconSize(program.page, new URL(icon.src, url).href), size, `the icon of ${size}`);
+  }
+  if (program.name === 'chromium') {
+    assert.deepEqual(await installabilityErrors(program.page), [], 'Chromium\'s installability errors');
+  }
+}
+
+const cases = {};
+
+cases['Offline.InstallableWithItsManifestAndIcons'] = (context) => withReleases(context,
+  (setting) => installable(setting, '/'));
+
+// After one visit the page loads and runs with the host out of reach.
+cases['Offline.ReloadsAndRunsWithNoNetwork'] = (context) => withReleases(context, async ({ program, host, a }) => {
+  await firstVisit(program, host, a);
+  host.setOnline(false);
+  assert.deepEqual(await reload(program), wholly(a), 'the reload with no network');
+  assert.deepEqual(await visit(program, host.url), wholly(a), 'a new visit with no network');
+});
+
+// A release the host has put up since the last visit: the visitor has it at
+// the latest on the second reload, every load wholly one release, and it is
+// the one kept from then on.
+cases['Offline.ANewReleaseReachesAReturningVisitor'] = (context) => withReleases(context,
+  async ({ program, host, a, b }) => {
+    await firstVisit(program, host, a);
+    host.use(b);
+    const first = await reload(program);
+    assert.ok([wholly(a), wholly(b)].some((whole) => isDeepStrictEqual(whole, first)),
+      `the first reload mixes releases: ${JSON.stringify(first)}`);
+    assert.deepEqual(await reload(program), wholly(b), 'the second reload');
+    host.setOnline(false);
+    assert.deepEqual(await reload(program), wholly(b), 'the reload with no network');
+  });
+
+// The network goes away half way through the download of a new release: the
+// visitor goes on with the last complete one, online and offline, and has
+// the new one once the network is back.
+cases['Offline.AnUpdateCutOffHalfWayKeepsTheLastRelease'] = (context) => withReleases(context,
+  async ({ program, host, a, b }) => {
+    await firstVisit(program, host, a);
+    host.use(b);
+    host.cut(['cubarium.wasm']);
+    assert.deepEqual(await reload(program), wholly(a), 'the reload while the new release is cut off');
+    assert.ok(host.served.includes('B:cubarium.js'), `the new release was not asked for: ${host.served}`);
+    host.setOnline(false);
+    assert.deepEqual(await reload(program), wholly(a), 'the reload with no network');
+    host.setOnline(true);
+    host.cut([]);
+    await reload(program);
+    assert.deepEqual(await reload(program), wholly(b), 'the second reload with the network back');
+  });
+
+// A new release comes in while a page is still loading: the page gets the
+// rest of its files from the release it began with, while a page opened
+// after it has the new one.
+cases['Offline.ALoadKeepsItsReleaseWhenANewOneComesIn'] = (context) => withReleases(context,
+  async ({ program, host, a, b }) => {
+    await firstVisit(program, host, a);
+    host.use(b);
+    // The new release's download waits for its .wasm, longer than a visit
+    // waits for it; the page waits before it asks for its own .wasm.
+    const letB = host.hold('cubarium.wasm');
+    await program.page.evaluateOnNewDocument(holdWasmFetch);
+    await program.page.reload({ waitUntil: 'load', timeout: loadLimit });
+    await program.page.waitForFunction(() => window.cubariumWasmHeld === true, { timeout: loadLimit });
+    letB();
+    const other = await openTab(program.name, host, program.session, await program.session.browser.newPage());
+    assert.deepEqual(await visit(other, host.url), wholly(b), 'the page opened once the new release is in');
+    await program.page.bringToFront();
+    await program.page.evaluate(() => window.cubariumLetGo());
+    assert.deepEqual(await runs(program), wholly(a), 'the page that began before it came in');
+    assert.deepEqual([...other.console, ...other.errors], [], 'the other page\'s console');
+  });
+
+// The same under a sub-path of the host: the worker's scope is that path, and
+// nothing is asked for outside it.
+cases['Offline.WorksUnderASubPath'] = (context) => withReleases(context, async (setting) => {
+  const { program, host, a } = setting;
+  await installable(setting, subPath);
+  assert.equal(await program.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).scope),
+    host.url, 'the service worker\'s scope');
+  host.setOnline(false);
+  assert.deepEqual(await reload(program), wholly(a), 'the reload with no network');
+  assert.deepEqual(host.asked.filter((pathname) => !pathname.startsWith(subPath)), [],
+    'asked for outside the sub-path');
+}, { prefix: subPath });
+
+module.exports = { cases };
