@@ -19,7 +19,7 @@ step() {
     shift
     if [ "${1:-}" = --after ]; then
         if ! passed "$2"; then
-            failed+=("$name (not run: $2 failed)")
+            failed+=("$name (not run, since $2 did not pass)")
             return 0
         fi
         shift 2
@@ -32,7 +32,7 @@ step() {
 passed() {
     local name
     for name in "${failed[@]}"; do
-        [[ $name != "$1" && $name != "$1 (not run:"* ]] || return 1
+        [[ $name != "$1" && $name != "$1 (not run,"* ]] || return 1
     done
 }
 ran_and_failed() {
