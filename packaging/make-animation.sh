@@ -11,54 +11,48 @@
 #   packaging/make-animation.sh [BUILD_DIR]    (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/../scripts/lib.sh
+. scripts/lib.sh
 
 binary=${1:-build}/cubarium
 output=docs/cubarium.gif
-[ -x "$binary" ] || {
-    echo "make-animation.sh: build the program first ($binary is missing)" >&2
-    exit 1
-}
+[ -x "$binary" ] || fail "build the program first ($binary is missing)"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
+
+elapsed() { echo $((($(date +%s%N) - started) / 1000000)); }
+
+grab() { grab_window "$window" "$frames/$(printf %06d "$(elapsed)").miff"; }
+
+# Grabs until the given second, one every tenth of a second, each after
+# running the given command.
+grab_until() {
+    local until_ms=$(($1 * 1000)) next
+    shift
+    while [ "$(elapsed)" -lt "$until_ms" ]; do
+        next=$(($(elapsed) + 100))
+        "$@"
+        grab
+        sleep "$(awk -v left="$((next - $(elapsed)))" 'BEGIN { print (left > 0 ? left / 1000 : 0) }')"
+    done
+}
 
 # Grabs the frames into the given folder, each named after the milliseconds
 # since the window appeared.
 record() {
-    # shellcheck disable=SC2016 # the inner script expands its own arguments
-    SDL_VIDEODRIVER=x11 scripts/with-xvfb.sh bash -c '
-        set -euo pipefail
-        binary=$1
-        frames=$2
-        "$binary" &
-        pid=$!
-        trap "kill -KILL $pid 2>/dev/null || true" EXIT
-        window=$(timeout 30 xdotool search --sync --name "^Cubarium v2 - By Vurn$" | head -n 1)
-        started=$(date +%s%N)
-        elapsed() { echo $((($(date +%s%N) - started) / 1000000)); }
-        grab() { import -window "$window" -silent "$frames/$(printf %06d "$(elapsed)").miff"; }
-        # Grabs until the given second, one every tenth of a second, each
-        # after running the given command.
-        grab_until() {
-            local until_ms=$(($1 * 1000)) next
-            shift
-            while [ "$(elapsed)" -lt "$until_ms" ]; do
-                next=$(($(elapsed) + 100))
-                "$@"
-                grab
-                sleep "$(awk -v left="$((next - $(elapsed)))" "BEGIN { print (left > 0 ? left / 1000 : 0) }")"
-            done
-        }
-        xdotool mousemove --window "$window" 512 300
-        grab_until 3 true
-        xdotool mousedown 1
-        grab_until 5 xdotool mousemove_relative -- 4 2
-        xdotool mouseup 1
-        grab_until 7 true
-        xdotool key --window "$window" Escape
-        wait "$pid"
-        trap - EXIT
-    ' record "$binary" "$1"
+    frames=$1
+    start_program "$binary"
+    window=$(wait_for_window)
+    started=$(date +%s%N)
+    xdotool mousemove --window "$window" 512 300
+    grab_until 3 true
+    xdotool mousedown 1
+    grab_until 5 xdotool mousemove_relative -- 4 2
+    xdotool mouseup 1
+    grab_until 7 true
+    xdotool key --window "$window" Escape
+    wait_program
 }
 
 # Part of the picture that is not black, outline aside: a world that died out
@@ -67,6 +61,7 @@ lit_share() {
     convert "$1" -colorspace Gray -threshold 15% -format '%[fx:mean]' info:
 }
 
+start_virtual_display
 # A seed now and then dies out within seconds; such a recording is made again.
 for attempt in 1 2 3 4 5; do
     rm -rf "$work/frames"

@@ -8,25 +8,23 @@
 #   packaging/make-icons.sh [BUILD_DIR]    (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/../scripts/lib.sh
+. scripts/lib.sh
 
 binary=${1:-build}/cubarium
-[ -x "$binary" ] || {
-    echo "make-icons.sh: build the program first ($binary is missing)" >&2
-    exit 1
-}
+[ -x "$binary" ] || fail "build the program first ($binary is missing)"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 
 # The scene spins 20 degrees a second from 0, so at 11.25 s it has turned
 # 225 degrees: a view along a diagonal of the box, some 56 generations in.
-# shellcheck disable=SC2016 # the inner script expands its own arguments
-SDL_VIDEODRIVER=x11 scripts/with-xvfb.sh bash -c '
-    set -euo pipefail
-    "$1" &
-    pid=$!
+capture() {
+    local started window
+    start_virtual_display
+    start_program "$binary"
     started=$(date +%s%N)
-    window=$(timeout 30 xdotool search --sync --name "^Cubarium v2 - By Vurn$" | head -n 1)
+    window=$(wait_for_window)
     xdotool mousemove --window "$window" 512 300 click 5 mousedown 1
     for _ in 1 2 3 4 5 6 7 8; do
         xdotool mousemove_relative 0 5
@@ -34,11 +32,13 @@ SDL_VIDEODRIVER=x11 scripts/with-xvfb.sh bash -c '
     done
     xdotool mouseup 1
     sleep "$(awk -v started="$started" -v now="$(date +%s%N)" \
-        "BEGIN { left = 11.25 - (now - started) / 1e9; print (left > 0 ? left : 0) }")"
-    import -window "Cubarium v2 - By Vurn" "$2"
+        'BEGIN { left = 11.25 - (now - started) / 1e9; print (left > 0 ? left : 0) }')"
+    grab_window "$window" "$1"
     xdotool key --window "$window" Escape
-    wait "$pid"
-' capture "$binary" "$work/window.png"
+    wait_program
+}
+
+capture "$work/window.png"
 
 # The box sits a little below the middle of the 1024 x 768 window; its picture
 # is brightened, since the translucent cubes look dim at icon sizes.

@@ -8,7 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh web
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
+
+install_deps web
 cmake --preset web
 cmake --build --preset web -j "$(nproc)"
 echo "build-web.sh: the site is in build-web/site/"

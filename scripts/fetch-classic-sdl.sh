@@ -6,6 +6,8 @@
 # come from `install-deps.sh test`. Does nothing when DIR already holds it.
 #   fetch-classic-sdl.sh DIR
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$(dirname "$0")/lib.sh"
 
 if [ $# -ne 1 ]; then
     echo "usage: $0 DIR" >&2
@@ -20,31 +22,18 @@ if [ -e "$library" ]; then
     exit 0
 fi
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    else
-        sudo "$@"
-    fi
-}
-
 download() {
     (cd "$download_dir" && apt-get download "$package") >"$download_dir/log" 2>&1
 }
 
 download_dir=$(mktemp -d)
-trap 'rm -rf "$download_dir"' EXIT
+at_exit rm -rf "$download_dir"
 # A machine that had everything installed may never have read the package
 # lists, and then apt knows of no package to download.
 if ! download && ! { as_root apt-get update -qq && download; }; then
-    echo "$0: could not download $package:" >&2
-    cat "$download_dir/log" >&2
-    exit 1
+    fail "could not download $package:"$'\n'"$(cat "$download_dir/log")"
 fi
 mkdir -p "$target"
 dpkg-deb -x "$download_dir"/"$package"_*.deb "$target"
-if [ ! -e "$library" ]; then
-    echo "$0: $package holds no $library" >&2
-    exit 1
-fi
+[ -e "$library" ] || fail "$package holds no $library"
 echo "classic SDL 1.2 unpacked in $target"

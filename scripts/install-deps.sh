@@ -8,6 +8,8 @@
 #   install-deps.sh test   to build and run every test and benchmark, the
 #                          browser version's among them
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$(dirname "$0")/lib.sh"
 
 purpose=${1:-run}
 case $purpose in
@@ -19,56 +21,68 @@ run | web | release | test) ;;
 esac
 
 # file: `cpack -G DEB` needs it to find the package's dependencies.
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
     libgl1-mesa-dri file)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_headless=(xvfb imagemagick)
 # The second line: the packaging checkers; the third: what checks that the
 # release is reproducible. The fourth: what classic SDL 1.2 needs to run, for
 # the desktop tests, which unpack it without installing it
-# (scripts/fetch-classic-sdl.sh). The last: the browsers the page is tested in.
+# (scripts/fetch-classic-sdl.sh). The next: the browsers the page is tested in.
+# The last: what scripts/lint.sh runs besides ESLint.
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
     valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland
     lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
     reprotest diffoscope-minimal python3-rpm disorderfs faketime locales-all
     libasound2 libcaca0 libpulse0 libx11-6 libxext6
-    chromium firefox-esr)
+    chromium firefox-esr
+    clang-format shellcheck)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_release=(dpkg-dev rpm)
 # The browser tests' runner, where no node and npm work yet.
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_node=(nodejs npm)
 
 # The browser version is built with Debian 12's Emscripten (3.1.6), which
 # scripts/build-web.sh is written for; elsewhere it is left to the user.
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_web=(emscripten)
 
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
     xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
     xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle
-    chromium firefox)
+    chromium firefox clang-tools-extra ShellCheck)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_release=(dpkg-dev file rpm-build)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_node=(nodejs npm)
 
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_web=()
 
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_headless=(xorg-server-xvfb imagemagick)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
     appstream libxml2 rpm-tools rpmlint gifsicle
-    chromium firefox)
+    chromium firefox clang shellcheck)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_release=(dpkg file rpm-tools)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_node=(nodejs npm)
+# shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_web=()
-
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    else
-        sudo "$@"
-    fi
-}
 
 # The package lists that each purpose takes.
 lists() {

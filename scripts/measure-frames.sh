@@ -16,6 +16,8 @@
 set -euo pipefail
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
 
 build_dir=$(realpath -m "${BUILD_DIR:-build}")
 export BUILD_DIR=$build_dir
@@ -66,52 +68,18 @@ phase_line() {
         }'
 }
 
-# The X server is a sibling of this script: with-xvfb.sh started both.
-# Processes come and go while /proc is read, so a vanished one is skipped.
-x_server_pid() {
-    local stat line rest
-    for stat in /proc/[0-9]*/stat; do
-        read -r line 2>/dev/null <"$stat" || continue
-        rest=${line#*) }
-        rest=${rest#* }
-        if [[ $line == *"(Xvfb) "* ]] && [ "${rest%% *}" = "$PPID" ]; then
-            echo "${line%% *}"
-            return
-        fi
-    done
-    echo "measure-frames.sh: cannot find the virtual X server" >&2
-    return 1
-}
-
-# Ends the program when a run goes wrong; if the X server is gone too, the
-# program can no longer take a polite signal.
-end_program() {
-    kill -0 "$1" 2>/dev/null || return 0
-    kill "$1" 2>/dev/null || true
-    sleep 2
-    kill -KILL "$1" 2>/dev/null || true
-}
-
 # One run, on the virtual X server this script was started on.
 measure_inner() {
     local label=$1 report=$2 profile=$3
-    local log pid wid
+    local log pid window xpid=$XVFB_PID
     log=$(mktemp)
-    CUBARIUM_FRAME_LOG=$log LD_PRELOAD="$build_dir/bench/libcubarium_frame_counter.so" \
-        "$build_dir/cubarium" &
-    pid=$!
-    program_pid=$pid
-    program_log=$log
-    trap 'end_program "$program_pid"; rm -f "$program_log"' EXIT
-    if ! wid=$(timeout 20 xdotool search --sync --name '^Cubarium' | head -n 1) || [ -z "$wid" ]; then
-        echo "measure-frames.sh: the program's window did not appear" >&2
-        exit 1
-    fi
-    xdotool windowfocus --sync "$wid"
+    at_exit rm -f "$log"
+    start_program env CUBARIUM_FRAME_LOG="$log" \
+        LD_PRELOAD="$build_dir/bench/libcubarium_frame_counter.so" "$build_dir/cubarium"
+    pid=$program_pid
+    window=$(wait_for_window)
+    xdotool windowfocus --sync "$window"
     sleep "$grow_seconds"
-
-    local xpid
-    xpid=$(x_server_pid)
 
     local t0 c0 x0 t1 c1 x1 hwm1 t2 c2 x2 hwm2 threads
     t0=$(now)
@@ -144,22 +112,14 @@ measure_inner() {
 
     # Escape ends the program, which writes the frame log on its way out.
     xdotool key Escape
-    if ! timeout 10 tail --pid="$pid" -f /dev/null; then
-        echo "measure-frames.sh: the program did not take the keys sent to it" >&2
-        exit 1
-    fi
-    wait "$pid" || true
-    if [ ! -s "$log" ]; then
-        echo "measure-frames.sh: the frame counter wrote no frames" >&2
-        exit 1
-    fi
+    timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not take the keys sent to it"
+    wait_program || true
+    [ -s "$log" ] || fail "the frame counter wrote no frames"
 
     local paused_counts
     paused_counts=$(frames_between "$log" "$p0" "$t2")
-    if [ "$(echo "$paused_counts" | cut -d' ' -f3)" != 0 ]; then
-        echo "measure-frames.sh: the world kept changing after Space: the pause was not taken" >&2
-        exit 1
-    fi
+    [ "$(echo "$paused_counts" | cut -d' ' -f3)" = 0 ] ||
+        fail "the world kept changing after Space: the pause was not taken"
     {
         phase_line "$label" running "$(frames_between "$log" "$t0" "$t1")" "$t0" "$t1" "$c0" \
             "$c1" "$x0" "$x1" "$hwm1" "$threads"
@@ -177,20 +137,14 @@ fi
 profile=no
 if [ "${1:-}" = --profile ]; then
     profile=yes
-    if ! command -v perf >/dev/null; then
-        echo "measure-frames.sh: --profile needs perf (Debian: linux-perf)" >&2
-        exit 1
-    fi
+    command -v perf >/dev/null || fail "--profile needs perf (Debian: linux-perf)"
 fi
 for need in "$build_dir/cubarium" "$build_dir/bench/libcubarium_frame_counter.so"; do
-    if [ ! -e "$need" ]; then
-        echo "measure-frames.sh: $need is missing: build first (cmake --build $build_dir)" >&2
-        exit 1
-    fi
+    [ -e "$need" ] || fail "$need is missing: build first (cmake --build $build_dir)"
 done
 
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+at_exit rm -rf "$out"
 echo "Measuring: ${grow_seconds} s to grow, then ${phase_seconds} s running and ${phase_seconds} s paused, per run" >&2
 scripts/with-xvfb.sh "$self" --inner "all ($(nproc))" "$out/all" no
 taskset -c "$pinned_cpus" scripts/with-xvfb.sh "$self" --inner "pinned ($pinned_cpus)" "$out/pinned" \

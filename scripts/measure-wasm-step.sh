@@ -10,7 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh test
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
+
+install_deps test
 cmake --preset dev
 cmake --build --preset dev -j "$(nproc)" --target cubarium_step_timer
 cmake --preset web

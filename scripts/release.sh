@@ -15,19 +15,8 @@ set -euo pipefail
 
 out=$(realpath -m "${1:-$(dirname "$0")/../dist}")
 cd "$(dirname "$0")/.."
-
-fail() {
-    echo "release.sh: $*" >&2
-    exit 1
-}
-
-# Runs a build step with its output in the log, shown only if it fails.
-quietly() {
-    "$@" >"$work/log" 2>&1 || {
-        cat "$work/log" >&2
-        fail "failed: $*"
-    }
-}
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
 
 # Only what is committed goes into a release, and its tarball could not show
 # changes that are not.
@@ -91,7 +80,8 @@ build_web() {
 }
 
 require_committed_tree
-scripts/install-deps.sh release
+# The site is built too, inside the release's own tree (build_web).
+install_deps release web
 
 version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Cubarium VERSION \([0-9.]*\).*/\1/p')
 [ -n "$version" ] || fail "no project(Cubarium VERSION ...) in CMakeLists.txt"
@@ -101,7 +91,7 @@ base=cubarium-$version
 artefacts=()
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 mkdir -p "$out"
 rm -f "$out/$base.tar.gz" "$out/$base-web.tar.gz" "$out"/cubarium_"$version"_*.deb \
     "$out"/cubarium-"$version"-*.rpm "$out/SHA256SUMS"

@@ -4,24 +4,24 @@
 # screenshot instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
 
-scripts/install-deps.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCUBARIUM_BUILD_TESTS=OFF \
-    -DCUBARIUM_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build --target cubarium -j "$(nproc)"
+install_deps run
+quietly cmake --preset release
+cmake --build --preset release -j "$(nproc)"
 
 if [ -n "${DISPLAY:-}" ]; then
-    exec build/cubarium
+    exec build-release/cubarium
 fi
 
-shot="$PWD/build/cubarium-screenshot.png"
+shot="$PWD/build-release/cubarium-screenshot.png"
 echo "No display: running Cubarium on a virtual X server for 5 seconds."
-scripts/with-xvfb.sh bash -c '
-    build/cubarium &
-    pid=$!
-    sleep 5
-    import -window "Cubarium v2 - By Vurn" "$1"
-    kill -TERM "$pid"
-    wait "$pid"
-' screenshot "$shot"
+start_virtual_display
+start_program build-release/cubarium
+window=$(wait_for_window)
+sleep 5
+grab_window "$window" "$shot"
+kill -TERM "$program_pid"
+wait_program
 echo "Screenshot saved to $shot"

@@ -3,6 +3,8 @@
 namespace {
 
 constexpr GLenum outsidePrimitive = 0;
+// A primitive of a frame that is not drawn: taken in and dropped.
+constexpr GLenum droppedPrimitive = GL_POINTS;
 
 GLenum batchModeFor(GLenum primitive)
 {
@@ -14,7 +16,7 @@ GLenum batchModeFor(GLenum primitive)
 FixedPipeline::FixedPipeline(Renderer &renderer)
     : renderer(renderer), modelView(Matrix::identity()), projection(Matrix::identity()),
       matrixModeNow(GL_MODELVIEW), colourNow{255, 255, 255, 255}, primitive(outsidePrimitive),
-      primitiveCount(0), held{}, batchMode(GL_TRIANGLES)
+      primitiveCount(0), drawing(true), held{}, batchMode(GL_TRIANGLES)
 {}
 
 Matrix &FixedPipeline::current()
@@ -58,9 +60,9 @@ void FixedPipeline::begin(GLenum mode)
     if (primitive != outsidePrimitive) {
         return;
     }
-    primitive = mode;
+    primitive = drawing ? mode : droppedPrimitive;
     primitiveCount = 0;
-    if ((mode == GL_QUADS || mode == GL_LINE_LOOP) && batchModeFor(mode) != batchMode) {
+    if ((primitive == GL_QUADS || primitive == GL_LINE_LOOP) && batchModeFor(mode) != batchMode) {
         drawBatch();
         batchMode = batchModeFor(mode);
     }
@@ -103,7 +105,10 @@ void FixedPipeline::end()
 void FixedPipeline::clear(GLbitfield mask)
 {
     drawBatch();
-    renderer.clear(mask);
+    drawing = renderer.startFrame();
+    if (drawing) {
+        renderer.clear(mask);
+    }
 }
 
 void FixedPipeline::enable(GLenum capability)

@@ -22,6 +22,9 @@ class Renderer
 {
 public:
     virtual ~Renderer() = default;
+    // Whether the frame that starts now can be drawn: when it cannot, the
+    // pipeline drops its primitives until the next frame.
+    virtual bool startFrame() = 0;
     virtual void clear(GLbitfield mask) = 0;
     virtual void enable(GLenum capability) = 0;
     virtual void blendFunc(GLenum source, GLenum destination) = 0;
@@ -71,6 +74,7 @@ private:
     // loop.
     GLenum primitive;
     std::size_t primitiveCount;
+    bool drawing;
     std::array<Vertex, 4> held;
 
     GLenum batchMode;

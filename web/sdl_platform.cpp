@@ -1,17 +1,42 @@
 // What the page's SDL lacks or does otherwise than the program needs.
+#include "gamelife.h"
 #include "web_platform.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <emscripten.h>
 
+// The program's domain, made by its start-up.
+extern GameOfLife *domain;
+
 // In page_hooks.js.
-extern "C" void pageFirstFrameDrawn();
+extern "C" {
+void pageFirstFrameDrawn();
+void pageStatusChanged(int paused, Uint32 lifeTime);
+}
 
 namespace {
 
 bool sleptSinceSwap = false;
 bool drewAFrame = false;
+
+// The page shows whether the program is paused and its pace: it hears of
+// them with the first frame and after every frame that changed them.
+void reportStatus()
+{
+    static bool reported = false;
+    static bool paused = false;
+    static Uint32 lifeTime = 0;
+    const bool pausedNow = domain->getStatus();
+    const Uint32 lifeTimeNow = domain->getLifeTime();
+    if (reported && pausedNow == paused && lifeTimeNow == lifeTime) {
+        return;
+    }
+    reported = true;
+    paused = pausedNow;
+    lifeTime = lifeTimeNow;
+    pageStatusChanged(paused ? 1 : 0, lifeTime);
+}
 
 } // namespace
 
@@ -41,6 +66,7 @@ void SDL_GL_SwapBuffers()
         drewAFrame = true;
         pageFirstFrameDrawn();
     }
+    reportStatus();
     if (!sleptSinceSwap) {
         emscripten_sleep(0);
     }

@@ -3,7 +3,17 @@
 #include "web_platform.h"
 
 #include <cstddef>
+#include <string>
 #include <webgl/webgl1.h>
+
+// In page_hooks.js.
+extern "C" {
+void pageWindowOpened();
+int pageGraphicsLost();
+int pageFrameStarts();
+void pageGraphicsRestored();
+[[noreturn]] void pageGraphicsFailed(const char *message);
+}
 
 namespace {
 
@@ -29,24 +39,66 @@ void main() {
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colourAttribute = 1;
 
+// A shader that does not build leaves nothing to draw with: the program
+// stops, saying why, unless the context was lost meanwhile, which fails
+// every build and is made good when it comes back.
+void check(bool built, const std::string &what, const std::string &log)
+{
+    if (!built && !pageGraphicsLost()) {
+        pageGraphicsFailed(("the graphics' " + what + (log.empty() ? "" : ": " + log)).c_str());
+    }
+}
+
+std::string shaderLog(GLuint shader)
+{
+    char log[1024] = "";
+    emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return log;
+}
+
 GLuint compiled(GLenum kind, const char *source)
 {
     const GLuint shader = emscripten_glCreateShader(kind);
     emscripten_glShaderSource(shader, 1, &source, nullptr);
     emscripten_glCompileShader(shader);
+    GLint status = GL_FALSE;
+    emscripten_glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    check(status == GL_TRUE,
+          std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader did not compile",
+          shaderLog(shader));
     return shader;
+}
+
+void linked(GLuint program)
+{
+    emscripten_glLinkProgram(program);
+    GLint status = GL_FALSE;
+    emscripten_glGetProgramiv(program, GL_LINK_STATUS, &status);
+    char log[1024] = "";
+    emscripten_glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    check(status == GL_TRUE, "shader program did not link", log);
 }
 
 } // namespace
 
-WebGlRenderer::WebGlRenderer()
+WebGlDevice::WebGlDevice() : transformLocation(-1)
+{
+    pageWindowOpened();
+}
+
+bool WebGlDevice::lost()
+{
+    return pageFrameStarts() != 0;
+}
+
+void WebGlDevice::build()
 {
     const GLuint program = emscripten_glCreateProgram();
     emscripten_glAttachShader(program, compiled(GL_VERTEX_SHADER, vertexShader));
     emscripten_glAttachShader(program, compiled(GL_FRAGMENT_SHADER, fragmentShader));
     emscripten_glBindAttribLocation(program, positionAttribute, "position");
     emscripten_glBindAttribLocation(program, colourAttribute, "colour");
-    emscripten_glLinkProgram(program);
+    linked(program);
     emscripten_glUseProgram(program);
     transformLocation = emscripten_glGetUniformLocation(program, "transform");
 
@@ -61,23 +113,28 @@ WebGlRenderer::WebGlRenderer()
                                      reinterpret_cast<const void *>(offsetof(Vertex, r)));
 }
 
-void WebGlRenderer::clear(GLbitfield mask)
+void WebGlDevice::restored()
+{
+    pageGraphicsRestored();
+}
+
+void WebGlDevice::clear(GLbitfield mask)
 {
     emscripten_glClear(mask);
 }
 
-void WebGlRenderer::enable(GLenum capability)
+void WebGlDevice::enable(GLenum capability)
 {
     emscripten_glEnable(capability);
 }
 
-void WebGlRenderer::blendFunc(GLenum source, GLenum destination)
+void WebGlDevice::blendFunc(GLenum source, GLenum destination)
 {
     emscripten_glBlendFunc(source, destination);
 }
 
-void WebGlRenderer::draw(GLenum mode, const Vertex *vertices, std::size_t count,
-                         const Matrix &projectionTimesModelView)
+void WebGlDevice::draw(GLenum mode, const Vertex *vertices, std::size_t count,
+                       const Matrix &projectionTimesModelView)
 {
     GLfloat transform[16];
     for (int i = 0; i < 16; ++i) {
@@ -91,7 +148,8 @@ void WebGlRenderer::draw(GLenum mode, const Vertex *vertices, std::size_t count,
 
 FixedPipeline &pagePipeline()
 {
-    static WebGlRenderer renderer;
+    static WebGlDevice device;
+    static RestoringRenderer renderer(device);
     static FixedPipeline pipeline(renderer);
     return pipeline;
 }

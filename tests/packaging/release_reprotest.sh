@@ -69,6 +69,7 @@ varied=(environment build_path kernel aslr num_cpus time fileordering domain_hos
 left_out_variations
 
 cd "$work"
+# shellcheck disable=SC2016 # reprotest runs the build command in a shell of its own
 if ! reprotest --verbosity 1 --vary="$vary" --store-dir="$work/out" -c \
     'cmake --preset release && cmake --build --preset release -j"$(nproc)" &&
      cd build-release && cpack -G DEB && cpack -G RPM' \

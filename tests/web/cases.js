@@ -4,14 +4,15 @@
 // then what only the page has (its buttons, touch, scrolling, its end and
 // failure states, its console and its requests).
 const assert = require('node:assert/strict');
-const { ProgramOnPage, sleep } = require('./harness/page');
-const { outlineGrey, drawnShapes, sceneFault } = require('./harness/picture');
+const { ProgramOnPage, sleep, patience, pollStep } = require('./harness/page');
+const { Picture, outlineGrey, drawnShapes, sceneFault } = require('./harness/picture');
 
 const caption = 'Cubarium v2 - By Vurn';
 const endedText = 'Cubarium has ended. Reload the page to start it again.';
 const noWebglText = 'Cubarium needs WebGL, which this browser does not offer or has turned off.';
 const stoppedText = /^Cubarium stopped on an error: .+\. Reload the page to start it again\.$/;
 const loadFailedText = /^Cubarium could not be loaded: .+\. Reload the page to try again\.$/;
+const paceText = (ms) => `${ms} ms between generations`;
 
 // The pace is 200 ms: the next generation is due at once, give or take a busy
 // machine.
@@ -255,8 +256,8 @@ cases['Page.TitleAndCanvasSize'] = (context) => onRunningPage(context, async (pr
   await program.page.setViewport({ width: 800, height: 500 });
   await sleep(300);
   const small = await program.canvas();
-  assert.deepEqual([small.width, small.height], [1024, 768], 'the drawing buffer in a small window');
   const { box } = small;
+  assert.equal(small.width, Math.round(box.width / 4) * 4, 'the drawing buffer follows the canvas');
   assert.ok(box.width <= 800 && box.height <= 500, `${box.width} x ${box.height} does not fit 800 x 500`);
   assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${box.width} x ${box.height} is not 4:3`);
   assert.equal(await program.page.title(), caption);
@@ -372,18 +373,67 @@ cases['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses'] = (context) =>
     await slowsDownThenPauses(program, () => program.tap('Down'), 9);
   });
 
+// The pace and the pause as the program reports them, once they have taken
+// the wanted values.
+async function expectStatus(program, wanted, what) {
+  const status = await program.waitForStatus((now) => now.pace === paceText(wanted.pace) &&
+    now.paused === wanted.paused);
+  assert.deepEqual(status, { pace: paceText(wanted.pace), paused: wanted.paused }, what);
+}
+
 // Each of the page's buttons against its key or wheel notch: the same check,
-// with the canvas held by a finger while the mouse clicks the button.
+// with the canvas held by a finger while the mouse clicks the button. The
+// keys' own cases time the generations; here the buttons are held to the
+// state the program reports, which a busy machine cannot blur: on one, the
+// frames come so irregularly that both paces are paced by the frames, and
+// their rates no longer differ by the factor a quiet machine shows.
 const buttons = {
   reseed: (program) => reseedsThePausedWorld(program, () => program.clickControl('reseed'), 'touch'),
   // The key still reaches the program after the click, and meets the same
   // pause.
-  pause: (program) => pausesAndResumes(program, () => program.clickControl('pause'),
-    () => program.tap('Space'), 'touch'),
-  faster: (program) => speedsUp(program, () => program.clickControl('faster'), 'touch'),
-  slower: async (program) => {
+  pause: async (program) => {
     assert.ok(await program.holdStillOnFreshWorld('touch'), 'the picture kept changing while paused and held');
-    await slowsDownThenPauses(program, () => program.clickControl('slower'), 8);
+    await program.tap('Space');
+    await expectStatus(program, { pace: 200, paused: false }, 'Space did not resume');
+    await program.clickControl('pause');
+    await expectStatus(program, { pace: 200, paused: true }, 'the button did not pause');
+    const still = await program.stillPicture();
+    assert.ok(still, 'the picture kept changing after the pause while held');
+    await sleep(1000);
+    assert.ok((await program.grab()).equals(still), 'the paused picture changed');
+    await program.tap('Return');
+    const reseeded = await program.stillPicture(still);
+    assert.ok(reseeded, 'no fresh seed, or it evolved while paused');
+    await program.tap('Space');
+    await expectStatus(program, { pace: 200, paused: false }, 'Space did not resume');
+    assert.ok(await program.waitForChange(reseeded, changeLimit), 'the world did not resume');
+  },
+  // Faster also resumes the paused world.
+  faster: async (program) => {
+    const still = await program.holdStillOnFreshWorld('touch');
+    assert.ok(still, 'the picture kept changing while paused and held');
+    await expectStatus(program, { pace: 200, paused: true }, 'the world was not paused');
+    await program.clickControl('faster');
+    await expectStatus(program, { pace: 100, paused: false }, 'the button did not make it faster');
+    assert.ok(await program.waitForChange(still, changeLimit), 'the world did not resume');
+    await program.clickControl('faster');
+    await sleep(300);
+    assert.deepEqual(await program.status(), { pace: paceText(100), paused: false }, 'faster than 100 ms');
+  },
+  // Slower steps by 100 ms up to 1000 ms, and pauses at 1000 ms.
+  slower: async (program) => {
+    const still = await program.holdStillOnFreshWorld('touch');
+    assert.ok(still, 'the picture kept changing while paused and held');
+    for (let pace = 300; pace <= 1000; pace += 100) {
+      await program.clickControl('slower');
+      await expectStatus(program, { pace, paused: false }, `the step to ${pace} ms`);
+    }
+    await program.clickControl('slower');
+    await expectStatus(program, { pace: 1000, paused: true }, 'the step past 1000 ms did not pause');
+    const paused = await program.stillPicture();
+    assert.ok(paused, 'the picture kept changing after the pause while held');
+    await sleep(1500);
+    assert.ok((await program.grab()).equals(paused), 'the paused picture changed');
   },
   level: (program) => levelsTheTurnedView(program, () => program.clickControl('level'), 'touch'),
   'zoom-in': (program) => zooms(program, () => program.clickControl('zoom-in'), larger, 'touch'),
@@ -504,6 +554,410 @@ cases['Page.FramesStayAtTheFloor'] = (context) => onRunningPage(context, async (
   const fps = ((starts.length - 1) * 1000) / (starts[starts.length - 1] - starts[0]);
   assert.ok(fps <= 33.4, `${fps.toFixed(2)} frames a second: above the floor's 33.3`);
   assert.ok(fps >= 27, `${fps.toFixed(2)} frames a second: far below the floor's 33.3`);
+});
+
+// The cases that time the program's pace and frames against the clock run
+// alone (CTest's RUN_SERIAL): on a machine busy with other cases, a browser
+// draws its frames late and the rates they measure fall.
+for (const name of ['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses', 'Page.FramesStayAtTheFloor']) {
+  cases[name].timed = true;
+}
+
+// --- The page for every visitor.
+
+// The message box and the reload control as the visitor sees them: inside
+// the window, and drawn there (the message's own background on the screen).
+async function expectMessageInView(program, text) {
+  const { page } = program;
+  assert.match(await program.message() || '', text);
+  const shown = await page.evaluate(() => {
+    const box = (element) => {
+      const rect = element.getBoundingClientRect();
+      return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
+    };
+    return {
+      message: box(document.getElementById('message')),
+      reload: box(document.getElementById('reload')),
+      window: { width: window.innerWidth, height: window.innerHeight },
+      enabled: [...document.querySelectorAll('button[data-control]')].filter((b) => !b.disabled).length,
+    };
+  });
+  for (const name of ['message', 'reload']) {
+    const box = shown[name];
+    assert.ok(box.width > 0 && box.x >= 0 && box.y >= 0 && box.x + box.width <= shown.window.width &&
+      box.y + box.height <= shown.window.height, `the ${name} is not in the window: ${JSON.stringify(box)}`);
+  }
+  const png = await page.screenshot({ type: 'png', clip: shown.message, captureBeyondViewport: false });
+  const [r, g, b] = Picture.fromPng(Buffer.from(png)).rgba.subarray(0, 3);
+  assert.deepEqual([r, g, b], [0x24, 0x25, 0x2b], 'the message\'s box is not what the screen shows there');
+  assert.equal(shown.enabled, 0, 'program buttons still enabled');
+  return shown;
+}
+
+cases['Page.MessageInViewAfterTheEnd'] = (context) => onRunningPage(context, async (program) => {
+  await program.tap('Escape');
+  assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'ended');
+  const { reload } = await expectMessageInView(program, new RegExp(`^${endedText}$`));
+  // The one control left reloads the page, and the program starts again.
+  await Promise.all([
+    program.page.waitForNavigation({ waitUntil: 'load', timeout: patience.load }),
+    program.page.mouse.click(reload.x + reload.width / 2, reload.y + reload.height / 2),
+  ]);
+  assert.equal(await program.waitForState((state) => state === 'running', patience.load), 'running');
+  assert.equal(await program.message(), null, 'the message after the reload');
+}, { viewport: { width: 1280, height: 720 } });
+
+// Also on the smallest window the page is made for.
+cases['Page.MessageInViewWhenTheWasmIsMissing'] = (context) => onPage(context, async (program) => {
+  assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
+  await expectMessageInView(program, loadFailedText);
+  await program.page.setViewport({ width: 320, height: 480 });
+  await sleep(300);
+  await expectMessageInView(program, loadFailedText);
+}, { missing: ['cubarium.wasm'], viewport: { width: 1280, height: 720 } });
+
+// The browser takes the graphics away: the page says that they come back by
+// themselves, and when they do, the message goes. When they stay away, it
+// says after 10 s to reload and offers the control that does.
+const lostText = /^The browser has taken the graphics away\. The picture comes back by itself\.$/;
+const lostForGoodText = /^The graphics have not come back\. Reload the page to start Cubarium again\.$/;
+
+cases['Page.GraphicsLostSaysSoAndOffersAReload'] = (context) => onRunningPage(context, async (program) => {
+  const { loseContext } = require('./harness/graphics');
+  const reloadShown = () => program.page.evaluate(() => !document.getElementById('reload').hidden);
+  await loseContext(program, 'loseContext');
+  assert.equal(await program.waitForState((state) => state === 'graphics-lost', 5000), 'graphics-lost');
+  assert.match(await program.message() || '', lostText);
+  assert.equal(await reloadShown(), false, 'a reload offered at once');
+  await loseContext(program, 'restoreContext');
+  assert.equal(await program.waitForState((state) => state === 'running', 5000), 'running');
+  assert.equal(await program.message(), null, 'the message once the graphics are back');
+
+  await loseContext(program, 'loseContext');
+  assert.equal(await program.waitForState((state) => state === 'graphics-lost', 5000), 'graphics-lost');
+  await sleep(8000);
+  assert.match(await program.message() || '', lostText, 'gave up before 10 s');
+  const deadline = Date.now() + 5000;
+  while (!lostForGoodText.test(await program.message() || '') && Date.now() < deadline) {
+    await sleep(pollStep);
+  }
+  assert.match(await program.message() || '', lostForGoodText);
+  assert.equal(await reloadShown(), true, 'no reload offered');
+}, { viewport: { width: 1280, height: 720 } });
+
+// Added before the page's scripts: every key event as the window first
+// meets it, and the keys that reach the document, where the runtime's SDL
+// listens for them.
+function recordKeys() {
+  const seen = [];
+  const reached = [];
+  Object.defineProperty(window, '__cubariumTestKeys', { value: { seen, reached } });
+  window.addEventListener('keydown', (event) => seen.push(event), true);
+  document.addEventListener('keydown', (event) => reached.push(event.key));
+}
+
+// The keys pressed since the last call: whether each kept its default
+// action, and which reached the program.
+function keysSince(program) {
+  return program.page.evaluate(() => {
+    const { seen, reached } = window.__cubariumTestKeys;
+    const result = {
+      seen: seen.map((event) => ({ key: event.key, prevented: event.defaultPrevented, ctrl: event.ctrlKey })),
+      reached: reached.slice(),
+    };
+    seen.length = 0;
+    reached.length = 0;
+    return result;
+  });
+}
+
+const focused = (program) => program.page.evaluate(() =>
+  (document.activeElement && document.activeElement.dataset.control) || document.activeElement.tagName);
+
+// The browser's keys work while the program runs: page zoom and Tab keep
+// their default actions and never reach the program, and Tab moves the
+// focus through the buttons and out of the page; the program's keys still
+// reach it and keep the page still.
+cases['Page.BrowserKeysKeepTheirDefault'] = (context) => onRunningPage(context, async (program) => {
+  const { page } = program;
+  await program.waitForStatus((now) => now.pace === paceText(200));
+  await keysSince(program);
+  for (const key of ['Equal', 'Minus']) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+  }
+  const zoom = await keysSince(program);
+  const zoomKeys = zoom.seen.filter((event) => event.ctrl && event.key !== 'Control');
+  assert.equal(zoomKeys.length, 2, `Ctrl+= and Ctrl+-: ${JSON.stringify(zoom.seen)}`);
+  assert.deepEqual(zoomKeys.filter((event) => event.prevented), [], 'a page-zoom key lost its default');
+  assert.deepEqual(zoom.reached.filter((key) => key !== 'Control'), [], 'page-zoom keys reached the program');
+
+  const order = [];
+  for (let tab = 0; tab < 8; ++tab) {
+    await page.keyboard.press('Tab');
+    order.push(await focused(program));
+  }
+  assert.deepEqual(order, ['reseed', 'pause', 'faster', 'slower', 'level', 'zoom-in', 'zoom-out', 'BODY'],
+    'where Tab took the focus');
+  const tabs = await keysSince(program);
+  assert.deepEqual(tabs.seen.filter((event) => event.prevented), [], 'Tab lost its default');
+  assert.deepEqual(tabs.reached, [], 'Tab reached the program');
+
+  await page.evaluate(() => {
+    const room = document.createElement('div');
+    room.style.height = '3000px';
+    document.body.append(room);
+    window.scrollTo(0, 200);
+  });
+  await program.tap('Up');
+  await program.tap('Home');
+  const own = await keysSince(program);
+  assert.deepEqual(own.seen.map((event) => [event.key, event.prevented]), [['ArrowUp', true], ['Home', true]]);
+  assert.deepEqual(own.reached, ['ArrowUp', 'Home'], 'the program\'s keys did not reach it');
+  await expectStatus(program, { pace: 100, paused: false }, 'Up did not reach the program');
+  await sleep(300);
+  assert.equal(await page.evaluate(() => window.scrollY), 200, 'the program\'s keys scrolled the page');
+}, { beforeLoad: recordKeys });
+
+// On a button that has the focus, Enter and Space press it, as on any page,
+// and neither reaches the program as its own key (Enter would reseed).
+cases['Page.EnterOnAFocusedButtonPressesIt'] = (context) => onRunningPage(context, async (program) => {
+  const { page } = program;
+  await program.waitForStatus((now) => now.pace === paceText(200));
+  for (let tab = 0; tab < 3; ++tab) {
+    await page.keyboard.press('Tab');
+  }
+  assert.equal(await focused(program), 'faster');
+  await keysSince(program);
+  await page.keyboard.press('Enter');
+  await expectStatus(program, { pace: 100, paused: false }, 'Enter did not press Faster');
+  assert.deepEqual((await keysSince(program)).reached, ['ArrowUp'], 'what the program was given');
+
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focused(program), 'pause');
+  await keysSince(program);
+  await program.tap('Space');
+  await expectStatus(program, { pace: 100, paused: true }, 'Space did not press Pause');
+  assert.deepEqual((await keysSince(program)).reached, [' '], 'what the program was given');
+}, { beforeLoad: recordKeys });
+cases['Page.EnterOnAFocusedButtonPressesIt'].browsers = ['chromium'];
+cases['Page.EnterOnAFocusedButtonPressesIt'].skipReason =
+  'keys sent through WebDriver BiDi press no focused button in Firefox, even on a bare page of two buttons';
+
+// With classic scrollbars, which take their width from the window, the
+// buttons stay beside the picture.
+cases['Page.ButtonsBesideThePictureWithAScrollbar'] = (context) => onRunningPage(context, async (program) => {
+  const { page } = program;
+  const layout = await page.evaluate(() => ({
+    scrollbar: window.innerWidth - document.documentElement.clientWidth,
+    canvas: document.getElementById('canvas').getBoundingClientRect().toJSON(),
+    buttons: [...document.querySelectorAll('button[data-control]')].map((b) => b.getBoundingClientRect().toJSON()),
+  }));
+  assert.ok(layout.scrollbar > 0, 'the window shows no scrollbar: the case shows nothing');
+  for (const button of layout.buttons) {
+    assert.ok(button.left >= layout.canvas.right && button.bottom <= layout.canvas.bottom,
+      `a button under the picture: ${JSON.stringify(button)} against ${JSON.stringify(layout.canvas)}`);
+  }
+}, {
+  viewport: { width: 1100, height: 900 },
+  scrollbars: true,
+  firefoxPrefs: { 'widget.gtk.overlay-scrollbars.enabled': false, 'widget.non-native-theme.scrollbar.style': 0 },
+});
+
+// The outline's width after `act`, on the world held still.
+async function outlineWidthAfter(program, act, before) {
+  await act();
+  const after = await program.stillPicture(before, changeLimit);
+  const now = after || await program.grab();
+  return { picture: now, width: now.boundsOf(outlineGrey).width };
+}
+
+// A trackpad's stream of small events zooms in proportion: 30 events of
+// 3 pixels (90 pixels) are less than one notch. One click of a mouse wheel
+// is exactly one notch: the eye from 5 to 6 units makes the box about a
+// sixth narrower, two notches about a third.
+cases['Page.WheelAddsUpSmallEventsIntoNotches'] = (context) => onRunningPage(context, async (program) => {
+  const start = await program.holdStillOnFreshWorld();
+  assert.ok(start, 'the picture kept changing while paused and held');
+  const startWidth = start.boundsOf(outlineGrey).width;
+  const notch = await outlineWidthAfter(program, () => program.wheel('down'), start);
+  const ratio = notch.width / startWidth;
+  assert.ok(ratio > 0.78 && ratio < 0.9, `one mouse notch made the box ${ratio.toFixed(3)} as wide`);
+  const small = await outlineWidthAfter(program, async () => {
+    for (let event = 0; event < 30; ++event) {
+      await program.page.mouse.wheel({ deltaY: 3 });
+    }
+  }, notch.picture);
+  const smallRatio = small.width / notch.width;
+  assert.ok(smallRatio > 0.82, `30 events of 3 pixels made the box ${smallRatio.toFixed(3)} as wide`);
+});
+
+// A cancelled touch (a system gesture, a call) ends the touch as lifting the
+// finger does: the spin comes back.
+cases['Page.TouchCancelFreesTheSpin'] = (context) => onRunningPage(context, async (program) => {
+  await program.tap('Space');
+  await program.tap('Return');
+  const { x, y } = await program.centre();
+  const session = await program.page.createCDPSession();
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  const held = await program.stillPicture();
+  assert.ok(held, 'the picture kept changing while paused and held by a finger');
+  await session.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  assert.ok(await program.waitForOutlineMove(held, changeLimit), 'no spin after the touch was cancelled');
+});
+cases['Page.TouchCancelFreesTheSpin'].browsers = ['chromium'];
+cases['Page.TouchCancelFreesTheSpin'].skipReason = 'WebDriver\'s input actions cannot cancel a touch';
+
+// Two fingers pinch: closer together zooms out, apart again zooms back in,
+// notch for notch as the wheel does, and nothing orbits; lifting one finger
+// leaves the view where it is. The mouse waits over the canvas from the
+// start, so that the wheel can be turned there without a move.
+cases['Page.PinchZoomsAndNeverOrbits'] = (context) => onRunningPage(context, async (program) => {
+  const { page } = program;
+  const { x, y } = await program.centre();
+  await page.mouse.move(x - 200, y);
+  await program.tap('Space');
+  await program.tap('Return');
+  const moving = await page.touchscreen.touchStart(x, y - 150);
+  const standing = await page.touchscreen.touchStart(x, y + 150);
+  const start = await program.stillPicture();
+  assert.ok(start, 'the picture kept changing while paused and held by two fingers');
+  // 240 pixels closer: four notches of 60.
+  for (let step = 1; step <= 8; ++step) {
+    await moving.move(x, y - 150 + step * 30);
+  }
+  const out = await program.stillPicture(start);
+  assert.ok(out, 'the pinch did not zoom, or the picture kept changing');
+  assert.ok(out.boundsOf(outlineGrey).width < start.boundsOf(outlineGrey).width, 'fingers together did not zoom out');
+  for (let step = 7; step >= 0; --step) {
+    await moving.move(x, y - 150 + step * 30);
+  }
+  assert.ok(await program.waitForPicture(start, changeLimit), 'fingers apart again did not give the first view back');
+  await standing.end();
+  await moving.move(x + 60, y - 100);
+  await sleep(1000);
+  assert.ok((await program.grab()).equals(start), 'the finger left after the pinch turned the view');
+  for (let notch = 0; notch < 4; ++notch) {
+    await program.wheel('down');
+  }
+  assert.ok(await program.waitForPicture(out, changeLimit), 'four wheel notches did not give the pinched view');
+  await moving.end();
+  assert.ok(await program.waitForOutlineMove(out, changeLimit), 'no spin after the fingers were lifted');
+});
+
+// On a phone (a touch screen, 360 x 740): every control is a finger's size,
+// and the keys the buttons stand for are not shown.
+cases['Page.TapTargetsOnATouchScreen'] = (context) => onRunningPage(context, async (program) => {
+  const shown = await program.page.evaluate(() => ({
+    coarse: window.matchMedia('(pointer: coarse)').matches,
+    controls: [...document.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => {
+      const box = b.getBoundingClientRect();
+      return { name: b.dataset.control || b.id, width: box.width, height: box.height };
+    }),
+    hints: [...document.querySelectorAll('.buttons kbd')].filter((k) => k.getClientRects().length > 0).length,
+  }));
+  assert.ok(shown.coarse, 'the browser does not take its pointer for a finger: the case shows nothing');
+  for (const control of shown.controls) {
+    assert.ok(control.width >= 44 && control.height >= 44, `${JSON.stringify(control)} is under 44 x 44`);
+  }
+  assert.equal(shown.hints, 0, 'key hints shown on a touch screen');
+}, {
+  viewport: { width: 360, height: 740, hasTouch: true, isMobile: true },
+  firefoxPrefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
+});
+
+// What a strict host sends: no inline script or style, no eval.
+const strictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data:";
+
+function recordViolations() {
+  const violations = [];
+  Object.defineProperty(window, '__cubariumTestViolations', { value: violations });
+  document.addEventListener('securitypolicyviolation', (event) =>
+    violations.push(`${event.violatedDirective}: ${event.blockedURI}`));
+}
+
+cases['Page.RunsUnderAStrictContentSecurityPolicy'] = (context) => onRunningPage(context, async (program) => {
+  const picture = await program.holdStillOnFreshWorld();
+  assert.ok(picture, 'the picture kept changing while paused and held');
+  assert.equal(sceneFault(picture), null);
+  const styled = await program.page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
+  assert.equal(styled, 'rgb(21, 22, 26)', 'the page\'s style was not applied');
+  assert.deepEqual(await program.page.evaluate(() => window.__cubariumTestViolations.slice()), [],
+    'the policy was violated');
+}, { headers: { 'content-security-policy': strictPolicy }, beforeLoad: recordViolations });
+
+// On a slow network the page says that it loads, and how far, from its first
+// paint until the first frame; the buttons wait for the program.
+cases['Page.SaysItLoadsOnASlowNetwork'] = (context) => onPage(context, async (program) => {
+  const look = () => program.page.evaluate(() => {
+    const progress = document.getElementById('progress');
+    return {
+      state: document.body.dataset.state,
+      progress: progress.hidden ? null : { value: progress.value, max: progress.max },
+      enabled: [...document.querySelectorAll('button[data-control]')].filter((b) => !b.disabled).length,
+    };
+  });
+  const seen = [];
+  const deadline = Date.now() + patience.load;
+  for (;;) {
+    const now = await look();
+    if (now.state !== 'loading' || Date.now() >= deadline) {
+      break;
+    }
+    now.message = await program.message();
+    seen.push(now);
+    await sleep(pollStep);
+  }
+  assert.ok(seen.length > 0, 'the page was never seen loading');
+  for (const now of seen) {
+    assert.equal(now.message, 'Cubarium is loading…');
+    assert.equal(now.enabled, 0, 'buttons enabled while loading');
+  }
+  const partly = seen.filter((now) => now.progress && now.progress.value > 0 &&
+    now.progress.value < now.progress.max);
+  assert.ok(partly.length > 0, `no progress between none and all: ${JSON.stringify(seen.slice(-3))}`);
+  assert.equal(await program.waitForState((state) => state !== 'loading', patience.load), 'running');
+  assert.ok(await program.waitForFirstFrame(), 'no frame with the outline on the canvas');
+  assert.equal(await program.message(), null, 'the message once running');
+}, { slow: ['cubarium.wasm'], started: false });
+
+// A screen reader's view: the page's heading, the picture's name and
+// description, the buttons named by their action with their keys, the
+// state of Pause and the pace, which follow the program. Chromium's
+// automation gives the accessibility tree; Firefox's does not, so there
+// only the state is checked.
+cases['Page.AccessibleNamesAndState'] = (context) => onRunningPage(context, async (program) => {
+  const { page } = program;
+  if (program.name === 'chromium') {
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const nodes = [];
+    const walk = (node) => {
+      nodes.push(node);
+      (node.children || []).forEach(walk);
+    };
+    walk(tree);
+    const named = (role) => nodes.filter((node) => node.role === role).map((node) => node.name);
+    assert.ok(named('heading').includes('Cubarium'), `headings: ${named('heading')}`);
+    const picture = nodes.find((node) => node.role === 'image');
+    assert.ok(picture && /game of life/.test(picture.name) && /keys/.test(picture.description || ''),
+      `the picture: ${JSON.stringify(picture)}`);
+    assert.deepEqual(named('button'), ['Reseed', 'Pause', 'Faster', 'Slower', 'Level', 'Zoom in', 'Zoom out']);
+    assert.ok(nodes.some((node) => node.role === 'status'), 'no status region');
+  }
+  const shortcuts = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('button[data-control]')]
+    .map((b) => [b.dataset.control, b.getAttribute('aria-keyshortcuts')])));
+  assert.deepEqual(shortcuts, {
+    reseed: 'Enter', pause: 'Space', faster: 'ArrowUp', slower: 'ArrowDown', level: 'Home',
+    'zoom-in': null, 'zoom-out': null,
+  });
+  await expectStatus(program, { pace: 200, paused: false }, 'at the start');
+  await program.tap('Space');
+  await expectStatus(program, { pace: 200, paused: true }, 'after Space');
+  await program.tap('Down');
+  await expectStatus(program, { pace: 300, paused: false }, 'after Down');
 });
 
 module.exports = { cases };

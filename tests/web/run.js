@@ -1,6 +1,7 @@
 'use strict';
 // Runs one of the page's cases in one browser, on node's own test runner:
 //   node run.js --list             the cases, one a line
+//   node run.js --list-timed       those of them that time the program
 //   node run.js BROWSER CASE       BROWSER: chromium or firefox
 // The site comes from CUBARIUM_SITE_DIR (default: build-web/site of this
 // tree), built by scripts/build-web.sh.
@@ -10,11 +11,16 @@ const { test } = require('node:test');
 
 const tree = path.resolve(__dirname, '..', '..');
 const caseTimeout = 120000;
+const skipStatus = 77;
 
 // Each file's cases are named Group.Name; a missing file is an error.
 function loadCases() {
   try {
-    return { ...require('./cases').cases, ...require('./cases_offline').cases };
+    return {
+      ...require('./cases').cases,
+      ...require('./cases_graphics').cases,
+      ...require('./cases_offline').cases,
+    };
   } catch (error) {
     if (error.code === 'MODULE_NOT_FOUND' && /puppeteer-core/.test(error.message)) {
       throw new Error('puppeteer-core is not installed: run "npm ci --prefix tests/web" ' +
@@ -42,18 +48,25 @@ function main(argv) {
     process.exitCode = 1;
     return;
   }
-  if (argv[0] === '--list') {
+  if (argv[0] === '--list' || argv[0] === '--list-timed') {
     const cases = loadCases();
-    process.stdout.write(Object.keys(cases).join('\n') + '\n');
+    const names = Object.keys(cases).filter((name) => argv[0] === '--list' || cases[name].timed);
+    process.stdout.write(names.join('\n') + '\n');
     return;
   }
   const [browser, name] = argv;
   if (!browser || !name) {
-    throw new Error('usage: node run.js --list | node run.js BROWSER CASE');
+    throw new Error('usage: node run.js --list | --list-timed | BROWSER CASE');
+  }
+  // A case that a browser's automation cannot drive names the browsers it
+  // runs in, and says why it is skipped in the others (CTest: skipped).
+  const run = loadCases()[name];
+  if (run && run.browsers && !run.browsers.includes(browser)) {
+    process.stdout.write(`${name}: skipped in ${browser}: ${run.skipReason}\n`);
+    process.exitCode = skipStatus;
+    return;
   }
   test(`${name}.${browser}`, { timeout: caseTimeout }, () => {
-    const cases = loadCases();
-    const run = cases[name];
     if (!run) {
       throw new Error(`no case "${name}": see node run.js --list`);
     }

@@ -17,6 +17,7 @@ public:
         Matrix transform;
     };
 
+    bool startFrame() override { return frameDrawable; }
     void clear(GLbitfield mask) override { calls.push_back("clear " + std::to_string(mask)); }
     void enable(GLenum capability) override
     {
@@ -34,6 +35,7 @@ public:
                         std::to_string(count));
     }
 
+    bool frameDrawable = true;
     std::vector<std::string> calls;
     std::vector<Draw> draws;
 };

@@ -61,7 +61,7 @@ function findBrowser(name) {
   return found;
 }
 
-function chromiumOptions(executablePath, { webgl }) {
+function chromiumOptions(executablePath, { webgl, scrollbars }) {
   const args = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -79,12 +79,14 @@ function chromiumOptions(executablePath, { webgl }) {
     headless: true,
     args,
     userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'cubarium-chromium-')),
+    // Headless, it hides the scrollbars unless told to show them.
+    ignoreDefaultArgs: scrollbars ? ['--hide-scrollbars'] : [],
   };
 }
 
 // Firefox finds its WebGL driver only with an X server to talk to: the case
 // runs on a virtual one of its own (scripts/with-xvfb.sh).
-function firefoxOptions(executablePath, { webgl, preciseTimers }) {
+function firefoxOptions(executablePath, { webgl, preciseTimers, firefoxPrefs }) {
   if (!process.env.DISPLAY) {
     throw new Error('firefox needs DISPLAY, a virtual X server of the case\'s own, for WebGL');
   }
@@ -113,20 +115,22 @@ function firefoxOptions(executablePath, { webgl, preciseTimers }) {
       'browser.startup.homepage_override.mstone': 'ignore',
       'media.gmp-manager.url': '',
       'services.settings.server': 'http://127.0.0.1:9/',
+      ...firefoxPrefs,
     },
   };
 }
 
 // Starts the browser. `webgl: false` starts it with WebGL turned off, as a
 // user may have it; `preciseTimers` keeps the page's clock finer than a
-// millisecond, for measurements. The result's `dispose` also removes its
-// profile.
+// millisecond, for measurements; `firefoxPrefs` are Firefox's own settings
+// for what Chromium's automation emulates; `scrollbars` makes Chromium show
+// classic ones. The result's `dispose` also removes its profile.
 async function launchBrowser(name, { webgl = true, preciseTimers = false,
-  viewport = { width: 1400, height: 1000 } } = {}) {
+  viewport = { width: 1400, height: 1000 }, firefoxPrefs = {}, scrollbars = false } = {}) {
   const executablePath = findBrowser(name);
   const options = name === 'chromium'
-    ? chromiumOptions(executablePath, { webgl })
-    : firefoxOptions(executablePath, { webgl, preciseTimers });
+    ? chromiumOptions(executablePath, { webgl, scrollbars })
+    : firefoxOptions(executablePath, { webgl, preciseTimers, firefoxPrefs });
   const browser = await puppeteer.launch({ ...options, defaultViewport: viewport, protocolTimeout: 60000 });
   return {
     browser,

@@ -3,7 +3,6 @@
 // screenshots, its input sent through the browser's own keyboard, mouse,
 // wheel and touch screen. Mirrors the desktop suite's program on screen.
 const { launchBrowser } = require('./browsers');
-const { decodePng } = require('./png');
 const { Picture, outlineGrey, outlineMoves } = require('./picture');
 const { serveSite } = require('./server');
 
@@ -66,16 +65,17 @@ class ProgramOnPage {
   }
 
   // Serves the site, starts the browser and opens the page; waits until it
-  // has left its loading state. `missing` lists site files the server
-  // refuses; `beforeLoad` is a function run in the page before its own
-  // scripts; the rest goes to launchBrowser.
+  // has left its loading state, unless `started` is false. `missing`,
+  // `headers` and `slow` go to the server; `beforeLoad` is a function run in
+  // the page before its own scripts; the rest goes to launchBrowser.
   static async open(browserName, {
-    siteDir, webgl = true, preciseTimers = false, missing = [], viewport, beforeLoad,
+    siteDir, webgl = true, preciseTimers = false, missing = [], headers, slow, viewport, beforeLoad,
+    firefoxPrefs, scrollbars, started = true,
   } = {}) {
-    const site = await serveSite(siteDir, { missing });
+    const site = await serveSite(siteDir, { missing, headers, slow });
     let session;
     try {
-      session = await launchBrowser(browserName, { webgl, preciseTimers, viewport });
+      session = await launchBrowser(browserName, { webgl, preciseTimers, viewport, firefoxPrefs, scrollbars });
       const [page] = await session.browser.pages();
       // Firefox gives the page it starts with its own window's size.
       await page.setViewport(session.viewport);
@@ -84,8 +84,12 @@ class ProgramOnPage {
       if (beforeLoad) {
         await page.evaluateOnNewDocument(beforeLoad);
       }
-      await page.goto(`${site.origin}/`, { waitUntil: 'load', timeout: patience.load });
-      await program.waitForState((state) => state !== 'loading', patience.load);
+      if (started) {
+        await page.goto(`${site.origin}/`, { waitUntil: 'load', timeout: patience.load });
+        await program.waitForState((state) => state !== 'loading', patience.load);
+      } else {
+        await page.goto(`${site.origin}/`, { waitUntil: 'domcontentloaded', timeout: patience.load });
+      }
       return program;
     } catch (error) {
       await session?.dispose();
@@ -115,13 +119,13 @@ class ProgramOnPage {
     }
   }
 
-  // The status message as the visitor sees it: null while hidden.
+  // The status message as the visitor sees it: null while it says nothing
+  // or is not shown.
   message() {
     return this.page.evaluate(() => {
       const message = document.getElementById('message');
-      return message && !message.hidden && message.offsetParent !== null
-        ? message.textContent.trim().replace(/\s+/g, ' ')
-        : null;
+      const text = message ? message.textContent.trim().replace(/\s+/g, ' ') : '';
+      return text !== '' && message.offsetParent !== null ? text : null;
     });
   }
 
@@ -151,8 +155,7 @@ class ProgramOnPage {
     const { box, scroll } = await this.canvas();
     const clip = { x: box.x - scroll.x, y: box.y - scroll.y, width: box.width, height: box.height };
     const png = await this.page.screenshot({ type: 'png', clip, captureBeyondViewport: false });
-    const image = decodePng(Buffer.from(png));
-    return new Picture(image.width, image.height, image.rgb);
+    return Picture.fromPng(Buffer.from(png));
   }
 
   // Grabs a picture every few milliseconds until one is wanted (returned) or
@@ -260,9 +263,31 @@ class ProgramOnPage {
   }
 
   // One notch of the wheel where the pointer is: up (towards the viewer) or
-  // down.
+  // down. A mouse wheel's click gives 120 pixels (Chromium, and Firefox's 6
+  // lines are as much).
   wheel(direction) {
-    return this.page.mouse.wheel({ deltaY: direction === 'up' ? -100 : 100 });
+    return this.page.mouse.wheel({ deltaY: direction === 'up' ? -120 : 120 });
+  }
+
+  // What the page says of the program: the pace text and whether Pause is
+  // pressed.
+  status() {
+    return this.page.evaluate(() => ({
+      pace: document.getElementById('pace').textContent,
+      paused: document.querySelector('button[data-control="pause"]').getAttribute('aria-pressed') === 'true',
+    }));
+  }
+
+  // The status once `wanted` takes it, or the last one seen.
+  async waitForStatus(wanted, limit = patience.settle) {
+    const deadline = Date.now() + limit;
+    for (;;) {
+      const status = await this.status();
+      if (wanted(status) || Date.now() >= deadline) {
+        return status;
+      }
+      await sleep(pollStep);
+    }
   }
 
   // The middle of the page's button for a control.
@@ -324,4 +349,4 @@ class ProgramOnPage {
   }
 }
 
-module.exports = { ProgramOnPage, sleep };
+module.exports = { ProgramOnPage, sleep, patience, pollStep };

@@ -1,16 +1,24 @@
 'use strict';
 // What the canvas shows, as the desktop suite reads a window: the colours the
 // program draws with, and the measures the cases judge a picture by.
+const { PNG } = require('pngjs');
 
 const black = [0, 0, 0];
 const outlineGrey = [45, 45, 45];
 
 class Picture {
-  // `rgb`: width * height pixels, three bytes each, row by row.
-  constructor(width, height, rgb) {
+  // `rgba`: width * height pixels, four bytes each, row by row. A screenshot
+  // is opaque: its alpha is 255 throughout.
+  constructor(width, height, rgba) {
     this.width = width;
     this.height = height;
-    this.rgb = rgb;
+    this.rgba = rgba;
+  }
+
+  // A screenshot, as the browsers take it.
+  static fromPng(png) {
+    const { width, height, data } = PNG.sync.read(png);
+    return new Picture(width, height, data);
   }
 
   get pixelCount() {
@@ -18,12 +26,12 @@ class Picture {
   }
 
   equals(other) {
-    return this.width === other.width && this.height === other.height && this.rgb.equals(other.rgb);
+    return this.width === other.width && this.height === other.height && this.rgba.equals(other.rgba);
   }
 
   is(index, [r, g, b]) {
-    const at = index * 3;
-    return this.rgb[at] === r && this.rgb[at + 1] === g && this.rgb[at + 2] === b;
+    const at = index * 4;
+    return this.rgba[at] === r && this.rgba[at + 1] === g && this.rgba[at + 2] === b;
   }
 
   shareOf(colour) {
@@ -130,10 +138,10 @@ function hueOf(r, g, b, high, low) {
 // the black background nor a grey of the outline or of white.
 function cubeColours(picture) {
   const colours = { tinted: 0, oneLayer: 0, fullStrength: 0, hues: {} };
-  for (let i = 0; i < picture.rgb.length; i += 3) {
-    const r = picture.rgb[i];
-    const g = picture.rgb[i + 1];
-    const b = picture.rgb[i + 2];
+  for (let i = 0; i < picture.rgba.length; i += 4) {
+    const r = picture.rgba[i];
+    const g = picture.rgba[i + 1];
+    const b = picture.rgba[i + 2];
     const high = Math.max(r, g, b);
     const low = Math.min(r, g, b);
     if (high - low < 30) {

@@ -1,0 +1,137 @@
+'use strict';
+// The page's drawing buffer and its WebGL context, each case in each
+// browser: a buffer as sharp as the screen whatever its pixel ratio, a drag
+// that turns the view as far at any ratio, a context that the browser takes
+// away and gives back, and a shader that does not build.
+const assert = require('node:assert/strict');
+const { sleep } = require('./harness/page');
+const {
+  onGraphicsPage, firstFrame, until, resizeTo, outlineBox, assertBoxesNear,
+  countGraphicsCallbacks, graphicsCallbacks, loseContext, contextLost,
+} = require('./harness/graphics');
+
+const cases = {};
+const wide = { width: 1400, height: 1000 };
+const stoppedText = /^Cubarium stopped on an error: .+\. Reload the page to start it again\.$/;
+
+// A line drawn one device pixel wide lands within a pixel of where it would at
+// the other ratio, and a pixel at ratio 2 is half a CSS pixel.
+const sameBox = 1.5;
+
+// Held and paused, the picture stands still; each window size in turn, the
+// buffer is as large as the canvas on the screen and the picture fills it: the
+// outline scales with the canvas and keeps its place.
+cases['Graphics.BufferFollowsTheScreenAtRatio1And2AndAfterAResize'] = (context) =>
+  onGraphicsPage(context, async (program) => {
+    await firstFrame(program);
+    const still = await program.holdStillOnFreshWorld();
+    assert.ok(still, 'the picture kept changing while paused and held');
+    const first = await program.canvas();
+    assert.deepEqual([first.width, first.height], [1024, 768], 'the buffer at ratio 1, canvas at full size');
+    const reference = outlineBox(still, 1);
+    for (const size of [{ ...wide, deviceScaleFactor: 2 }, { width: 800, height: 500, deviceScaleFactor: 2 },
+      { width: 800, height: 500, deviceScaleFactor: 1 }]) {
+      const what = `${size.width} x ${size.height} at ratio ${size.deviceScaleFactor}`;
+      const shown = await resizeTo(program, size);
+      const expectedWidth = Math.round((shown.box.width * size.deviceScaleFactor) / 4) * 4;
+      assert.deepEqual([shown.width, shown.height], [expectedWidth, (expectedWidth / 4) * 3],
+        `${what}: the buffer for a canvas of ${shown.box.width} x ${shown.box.height}`);
+      const picture = await program.stillPicture();
+      assert.ok(picture, `${what}: the picture kept changing`);
+      assert.equal(picture.width, Math.round(shown.box.width * size.deviceScaleFactor), `${what}: the screenshot`);
+      const scale = shown.box.width / first.box.width;
+      const expected = Object.fromEntries(Object.entries(reference).map(([side, at]) => [side, at * scale]));
+      assertBoxesNear(outlineBox(picture, size.deviceScaleFactor), expected, 1 + 2 * scale, what);
+    }
+  }, { viewport: { ...wide, deviceScaleFactor: 1 } });
+
+// The same drag, made once at ratio 1 and, after dragging back, once at ratio
+// 2, leaves the same view: the program sees the same window either way.
+cases['Graphics.DragTurnsTheViewAlikeAtEitherRatio'] = (context) =>
+  onGraphicsPage(context, async (program) => {
+    await firstFrame(program);
+    const start = await program.holdStillOnFreshWorld();
+    assert.ok(start, 'the picture kept changing while paused and held');
+    const { box } = await program.canvas();
+    const [dx, dy] = [box.width / 4, box.height / 6];
+    const startBox = outlineBox(start, 1);
+
+    await program.dragBy(dx, dy, 10);
+    const turned = await program.stillPicture(start);
+    assert.ok(turned, 'the drag did not turn the view');
+    const turnedBox = outlineBox(turned, 1);
+    await program.dragBy(-dx, -dy, 10);
+    assert.ok(await program.waitForPicture(start, 5000), 'dragging back did not bring the first view back');
+
+    await resizeTo(program, { ...wide, deviceScaleFactor: 2 });
+    const startAt2 = await program.stillPicture();
+    assert.ok(startAt2, 'the picture kept changing at ratio 2');
+    assertBoxesNear(outlineBox(startAt2, 2), startBox, sameBox, 'the first view at ratio 2');
+    await program.dragBy(dx, dy, 10);
+    const turnedAt2 = await program.stillPicture(startAt2);
+    assert.ok(turnedAt2, 'the drag did not turn the view at ratio 2');
+    assertBoxesNear(outlineBox(turnedAt2, 2), turnedBox, sameBox, 'the turned view at ratio 2');
+    await program.letGo();
+  }, { viewport: { ...wide, deviceScaleFactor: 1 } });
+
+// Taken away, the context draws nothing and the page hears of it; given back,
+// the next frames show the same held, paused picture, drawn with the same
+// depth test and blending.
+cases['Graphics.LostAndRestoredKeepsThePicture'] = (context) =>
+  onGraphicsPage(context, async (program) => {
+    await firstFrame(program);
+    const before = await program.holdStillOnFreshWorld();
+    assert.ok(before, 'the picture kept changing while paused and held');
+    await countGraphicsCallbacks(program);
+
+    await loseContext(program, 'loseContext');
+    assert.ok(await until(async () => (await graphicsCallbacks(program)).lost === 1, 5000),
+      'the page did not hear of the loss');
+    assert.ok(await contextLost(program));
+    const framesWhileLost = (await program.frames()).length;
+    await sleep(600);
+    assert.equal((await program.frames()).length, framesWhileLost, 'frames were drawn while lost');
+
+    await loseContext(program, 'restoreContext');
+    assert.ok(await until(async () => (await graphicsCallbacks(program)).restored === 1, 5000),
+      'the page did not hear of the return');
+    assert.ok(await program.waitForPicture(before, 5000), 'the picture after the return differs');
+    assert.deepEqual(await graphicsCallbacks(program), { lost: 1, restored: 1 });
+  });
+
+// The browser's shader compiler and linker are made to refuse the layer's
+// shaders, each way in turn: the page says that the program stopped, and why.
+const brokenShaders = {
+  Compile: /the graphics' fragment shader did not compile/,
+  Link: /the graphics' shader program did not link/,
+};
+for (const [how, said] of Object.entries(brokenShaders)) {
+  cases[`Graphics.AShaderThatDoesNotBuildSaysSo${how}`] = (context) =>
+    onGraphicsPage(context, async (program) => {
+      assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
+      const text = await program.message();
+      assert.match(text, stoppedText);
+      assert.match(text, said);
+    }, {
+      beforeLoad: how === 'Compile'
+        ? () => {
+          const proto = WebGLRenderingContext.prototype;
+          const { shaderSource } = proto;
+          proto.shaderSource = function brokenSource(shader, source) {
+            const fragment = this.getShaderParameter(shader, this.SHADER_TYPE) === this.FRAGMENT_SHADER;
+            shaderSource.call(this, shader, fragment ? source + '\nnot a shader;' : source);
+          };
+        }
+        : () => {
+          // A varying the vertex shader never writes: each compiles, the two do not link.
+          const proto = WebGLRenderingContext.prototype;
+          const { shaderSource } = proto;
+          proto.shaderSource = function unlinkableSource(shader, source) {
+            const fragment = this.getShaderParameter(shader, this.SHADER_TYPE) === this.FRAGMENT_SHADER;
+            shaderSource.call(this, shader, fragment ? source.replace(/shade\b/g, 'unwritten') : source);
+          };
+        },
+    });
+}
+
+module.exports = { cases };

@@ -1,0 +1,50 @@
+'use strict';
+// ESLint's settings for the project's JavaScript, run from the root of the
+// tree by scripts/lint.sh: the recommended rules, and the globals each file
+// meets where it runs.
+const js = require('@eslint/js');
+const globals = require('globals');
+
+module.exports = [
+  js.configs.recommended,
+  {
+    // The page's own scripts, loaded by index.html as classic scripts.
+    files: ['web/**/*.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: globals.browser,
+    },
+  },
+  {
+    // The service worker runs in a scope of its own.
+    files: ['web/sw.js'],
+    languageOptions: {
+      globals: globals.serviceworker,
+    },
+  },
+  {
+    // Emscripten's --js-library file: its functions are copied into the
+    // generated cubarium.js, where these names of the runtime are defined.
+    files: ['web/page_hooks.js'],
+    languageOptions: {
+      globals: {
+        mergeInto: 'readonly',
+        LibraryManager: 'readonly',
+        Module: 'readonly',
+        abort: 'readonly',
+        Browser: 'readonly',
+        GLctx: 'readonly',
+        UTF8ToString: 'readonly',
+      },
+    },
+  },
+  {
+    // The browser tests run under node; the functions they hand to
+    // page.evaluate() run in the page, so the browser's globals are known too.
+    files: ['tests/web/**/*.js'],
+    languageOptions: {
+      sourceType: 'commonjs',
+      globals: { ...globals.node, ...globals.browser },
+    },
+  },
+];

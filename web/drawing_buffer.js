@@ -1,0 +1,104 @@
+// The program's WebGL drawing buffer: as many pixels as the canvas covers on
+// the screen, and a lost context handed back to the program.
+'use strict';
+window.CubariumDrawingBuffer = (function () {
+  // Opaque, as a window is, with a depth buffer. Each frame is drawn whole
+  // from a clear, so nothing is kept between frames.
+  const attributes = {
+    alpha: false, depth: true, stencil: false, antialias: false, preserveDrawingBuffer: false,
+  };
+  // Past twice the CSS pixels the picture gains nothing a viewer sees, and the
+  // rasteriser's work grows with the square.
+  const maxRatio = 2;
+
+  let context = null;
+  let watchedRatio = null;
+  let fittedRatio = null;
+
+  function pixelRatio() {
+    return Math.min(window.devicePixelRatio || 1, maxRatio);
+  }
+
+  // Always 4:3, as the program's window: a width of whole multiples of 4.
+  function wantedSize(canvas) {
+    const cssWidth = canvas.getBoundingClientRect().width;
+    const width = Math.max(4, Math.round((cssWidth * pixelRatio()) / 4) * 4);
+    return { width, height: (width / 4) * 3 };
+  }
+
+  // The program gives no viewport: it draws over the whole buffer, as over
+  // its whole window.
+  function fit(canvas) {
+    fittedRatio = window.devicePixelRatio;
+    const { width, height } = wantedSize(canvas);
+    if (canvas.width === width && canvas.height === height) {
+      return;
+    }
+    canvas.width = width;
+    canvas.height = height;
+    if (context && !context.isContextLost()) {
+      context.viewport(0, 0, width, height);
+    }
+  }
+
+  // Page zoom changes the ratio, and when the canvas is at its largest it
+  // leaves the canvas's CSS size as it was: watch the ratio itself too.
+  function watchRatio(canvas) {
+    if (watchedRatio) {
+      watchedRatio.removeEventListener('change', watchedRatio.onRatio);
+    }
+    watchedRatio = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+    watchedRatio.onRatio = () => {
+      fit(canvas);
+      watchRatio(canvas);
+    };
+    watchedRatio.addEventListener('change', watchedRatio.onRatio);
+  }
+
+  // Not every change of the ratio is told: an emulated screen's, in one
+  // browser, comes with no event at all.
+  function followRatio(canvas) {
+    if (window.devicePixelRatio !== fittedRatio) {
+      fit(canvas);
+    }
+  }
+
+  function module() {
+    return window.Module || {};
+  }
+
+  function followLoss(canvas) {
+    // Cancelled, the loss lets the browser give the context back.
+    canvas.addEventListener('webglcontextlost', (event) => {
+      event.preventDefault();
+      if (module().onGraphicsLost) {
+        module().onGraphicsLost();
+      }
+    });
+    // The layer sees the context back at its next frame, makes its GL
+    // objects again and then tells the page (Module.onGraphicsRestored).
+    canvas.addEventListener('webglcontextrestored', () => fit(canvas));
+  }
+
+  function createContext(canvas) {
+    context = canvas.getContext('webgl', attributes);
+    if (!context) {
+      return null;
+    }
+    fit(canvas);
+    // The canvas's size in device pixels changes with its CSS size and with
+    // the ratio: where the browser can watch that, it is all that is needed.
+    const observer = new ResizeObserver(() => fit(canvas));
+    try {
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch {
+      observer.observe(canvas);
+    }
+    window.addEventListener('resize', () => fit(canvas));
+    watchRatio(canvas);
+    followLoss(canvas);
+    return context;
+  }
+
+  return { createContext, fit, followRatio };
+})();

@@ -1,0 +1,475 @@
+'use strict';
+// The page around the program: its status, its buttons, and the input it
+// hands the program (its keys, whole wheel notches, one-finger drags and
+// pinches) or leaves to the browser; then it starts the program.
+/* global CubariumDrawingBuffer */
+(function () {
+  const canvas = document.getElementById('canvas');
+  const message = document.getElementById('message');
+  const progress = document.getElementById('progress');
+  const reload = document.getElementById('reload');
+  const pace = document.getElementById('pace');
+  const controls = [...document.querySelectorAll('button[data-control]')];
+  const pauseButton = document.querySelector('button[data-control="pause"]');
+
+  // Events the page itself makes for the program: they pass its filters.
+  const own = new WeakSet();
+  let finished = false;
+  let started = false;
+  let lastErrorLine = '';
+  let lostTimer = null;
+
+  // How long the browser may keep the graphics before the page stops
+  // promising that they come back.
+  const graphicsPatience = 10000;
+
+  function show(state, text) {
+    document.body.dataset.state = state;
+    message.textContent = text;
+  }
+
+  function settle(state, text) {
+    if (finished) {
+      return false;
+    }
+    finished = true;
+    clearTimeout(lostTimer);
+    const hadFocus = controls.includes(document.activeElement);
+    for (const button of controls) {
+      button.disabled = true;
+    }
+    progress.hidden = true;
+    show(state, text);
+    reload.hidden = false;
+    if (hadFocus) {
+      reload.focus();
+    }
+    return true;
+  }
+
+  function reason(what) {
+    return String(what).trim().replace(/\.$/, '');
+  }
+
+  function failed(text) {
+    if (settle('failed', text)) {
+      console.error(text);
+    }
+  }
+
+  function loadFailed(what) {
+    failed('Cubarium could not be loaded: ' + reason(what) + '. Reload the page to try again.');
+  }
+
+  function stopped(what) {
+    failed('Cubarium stopped on an error: ' + reason(what) + '. Reload the page to start it again.');
+  }
+
+  function errorOf(thrown) {
+    if (thrown && thrown.name === 'ExitStatus') {
+      return null;
+    }
+    if (!(thrown instanceof Error)) {
+      return String(thrown);
+    }
+    return thrown.name === 'Error' ? thrown.message : thrown.name + ': ' + thrown.message;
+  }
+
+  // Before the program has started, a failure is one of loading it.
+  function failure(thrown) {
+    const what = errorOf(thrown);
+    if (what !== null) {
+      (started ? stopped : loadFailed)(what);
+    }
+  }
+
+  // An error nobody caught ends the page with its message, and the browser
+  // does not report it again on the console.
+  window.addEventListener('error', (event) => {
+    event.preventDefault();
+    failure(event.error || event.message);
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    event.preventDefault();
+    failure(event.reason);
+  });
+  reload.addEventListener('click', () => window.location.reload());
+
+  // --- Keys. The runtime's SDL listens on the document and takes the default
+  // action away from every key it sees, so only the program's own keys may
+  // reach it; the page listens first, at the window, in the capture phase.
+  const programKeys = new Set(['Enter', ' ', 'ArrowUp', 'ArrowDown', 'Home', 'Escape']);
+  const scrollingKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Home']);
+
+  function onKey(event) {
+    if (own.has(event) || buttonsOwn(event)) {
+      return;
+    }
+    if (event.ctrlKey || event.altKey || event.metaKey) {
+      event.stopImmediatePropagation();
+      return;
+    }
+    if (event.type === 'keydown' && scrollingKeys.has(event.key)) {
+      event.preventDefault();
+    }
+    if (finished || event.type === 'keypress' || !programKeys.has(event.key)) {
+      event.stopImmediatePropagation();
+    }
+  }
+  // Enter and Space press the button in focus, as on any page. They must
+  // reach the button, or Firefox does not press it, and go no further.
+  function buttonsOwn(event) {
+    return event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ');
+  }
+  for (const type of ['keydown', 'keyup', 'keypress']) {
+    window.addEventListener(type, onKey, true);
+    for (const button of document.querySelectorAll('button')) {
+      button.addEventListener(type, (event) => {
+        if (buttonsOwn(event)) {
+          event.stopPropagation();
+        }
+      });
+    }
+  }
+
+  // Once the program has ended, its input handlers stay registered: keep
+  // the page's pointer events from them.
+  for (const type of ['mousedown', 'mouseup', 'mousemove', 'mouseout']) {
+    window.addEventListener(type, (event) => {
+      if (finished) {
+        event.stopImmediatePropagation();
+      }
+    }, true);
+  }
+
+  // A drag goes on outside the canvas until the button is let go, as it does
+  // outside a window: the canvas keeps the mouse while a button is down, so
+  // leaving it is no longer taken for the end of the drag.
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse') {
+      canvas.setPointerCapture(event.pointerId);
+    }
+  });
+
+  let pointer = null;
+  canvas.addEventListener('mousemove', (event) => {
+    pointer = { clientX: event.clientX, clientY: event.clientY };
+  });
+
+  function centre() {
+    const box = canvas.getBoundingClientRect();
+    return { clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+  }
+
+  // The runtime's SDL makes one notch of every wheel event of 100 pixels,
+  // and at least one of any other: the page hands it exactly such events,
+  // one a notch.
+  function turnWheel(notches, at) {
+    for (let turned = 0; turned < Math.abs(notches); ++turned) {
+      const event = new WheelEvent('wheel', {
+        deltaY: Math.sign(notches) * 100, deltaMode: WheelEvent.DOM_DELTA_PIXEL,
+        bubbles: true, cancelable: true, clientX: at.clientX, clientY: at.clientY,
+      });
+      own.add(event);
+      canvas.dispatchEvent(event);
+    }
+  }
+
+  // --- The wheel, added up. A mouse wheel's click gives 120 pixels in
+  // Chromium and 6 lines in Firefox (measured on X11); a trackpad gives a
+  // stream of a few pixels at a time, which zooms in proportion.
+  const notchPixels = 120;
+  const notchLines = 6;
+  let wheelPixels = 0;
+
+  function notchesOf(event) {
+    // Firefox reports lines only to a page that reads the mode first.
+    const mode = event.deltaMode;
+    if (mode === WheelEvent.DOM_DELTA_PIXEL) {
+      wheelPixels += event.deltaY;
+      const whole = Math.trunc(wheelPixels / notchPixels);
+      wheelPixels -= whole * notchPixels;
+      return whole;
+    }
+    // Lines and pages come from a wheel that clicks: every event is a notch
+    // at least, whatever the system's lines per click.
+    wheelPixels = 0;
+    const steps = mode === WheelEvent.DOM_DELTA_LINE ? event.deltaY / notchLines : event.deltaY;
+    return Math.sign(steps) * Math.max(1, Math.round(Math.abs(steps)));
+  }
+
+  window.addEventListener('wheel', (event) => {
+    if (own.has(event) || event.target !== canvas) {
+      return;
+    }
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (!finished) {
+      turnWheel(notchesOf(event), event);
+    }
+  }, { capture: true, passive: false });
+
+  // --- Touch. One finger is the left button: it holds the spin and its drag
+  // orbits. A second finger makes the gesture a pinch: the change of the
+  // distance between the two becomes wheel notches, and no finger orbits
+  // again until all are lifted, so lifting one cannot make the view jump.
+  const pinchPixelsPerNotch = 60;
+  const fingers = new Map();
+  let pinching = false;
+  let spread = null;
+  let pinchPixels = 0;
+  let lastTouch = null;
+
+  function sendMouse(type, at) {
+    const event = new MouseEvent(type, {
+      bubbles: true, cancelable: true, button: 0, buttons: type === 'mouseup' ? 0 : 1,
+      clientX: at.clientX, clientY: at.clientY,
+    });
+    own.add(event);
+    canvas.dispatchEvent(event);
+  }
+
+  function firstTwo() {
+    const [a, b] = fingers.values();
+    return {
+      distance: Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY),
+      middle: { clientX: (a.clientX + b.clientX) / 2, clientY: (a.clientY + b.clientY) / 2 },
+    };
+  }
+
+  function pinch() {
+    const { distance, middle } = firstTwo();
+    if (spread !== null) {
+      pinchPixels += distance - spread;
+      const notches = Math.trunc(pinchPixels / pinchPixelsPerNotch);
+      pinchPixels -= notches * pinchPixelsPerNotch;
+      // Fingers apart zoom in: the wheel turned up.
+      turnWheel(-notches, middle);
+    }
+    spread = distance;
+  }
+
+  function touchDown(event) {
+    const wasIdle = fingers.size === 0;
+    for (const touch of event.changedTouches) {
+      fingers.set(touch.identifier, { clientX: touch.clientX, clientY: touch.clientY });
+    }
+    if (wasIdle) {
+      lastTouch = event.changedTouches[0];
+      sendMouse('mousedown', lastTouch);
+    }
+    if (fingers.size >= 2) {
+      pinching = true;
+      spread = null;
+      pinchPixels = 0;
+      pinch();
+    }
+  }
+
+  function touchMove(event) {
+    for (const touch of event.changedTouches) {
+      if (fingers.has(touch.identifier)) {
+        fingers.set(touch.identifier, { clientX: touch.clientX, clientY: touch.clientY });
+      }
+    }
+    if (!pinching) {
+      lastTouch = event.changedTouches[0];
+      sendMouse('mousemove', lastTouch);
+    } else if (fingers.size >= 2) {
+      pinch();
+    }
+  }
+
+  function touchUp(event) {
+    for (const touch of event.changedTouches) {
+      fingers.delete(touch.identifier);
+    }
+    spread = null;
+    if (fingers.size >= 2) {
+      pinch();
+    }
+    if (fingers.size === 0) {
+      pinching = false;
+      sendMouse('mouseup', lastTouch || event.changedTouches[0]);
+    }
+  }
+
+  const touchHandlers = { touchstart: touchDown, touchmove: touchMove, touchend: touchUp, touchcancel: touchUp };
+  for (const [type, handle] of Object.entries(touchHandlers)) {
+    window.addEventListener(type, (event) => {
+      if (event.target !== canvas) {
+        return;
+      }
+      // A cancel cannot be cancelled; the browser says so if asked.
+      if (event.cancelable) {
+        event.preventDefault();
+      }
+      event.stopImmediatePropagation();
+      if (!finished) {
+        handle(event);
+      }
+    }, { capture: true, passive: false });
+  }
+
+  // --- The buttons deliver the very events of the key or the wheel notch
+  // they stand for, to where the program listens for them. A click takes no
+  // focus, so the keyboard stays with the program.
+  const keys = {
+    reseed: { key: 'Enter', code: 'Enter', keyCode: 13 },
+    pause: { key: ' ', code: 'Space', keyCode: 32 },
+    faster: { key: 'ArrowUp', code: 'ArrowUp', keyCode: 38 },
+    slower: { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40 },
+    level: { key: 'Home', code: 'Home', keyCode: 36 },
+  };
+  const notches = { 'zoom-in': -1, 'zoom-out': 1 };
+
+  function pressKey({ key, code, keyCode }) {
+    for (const type of ['keydown', 'keyup']) {
+      const event = new KeyboardEvent(type, { key, code, bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'keyCode', { value: keyCode });
+      Object.defineProperty(event, 'which', { value: keyCode });
+      own.add(event);
+      document.body.dispatchEvent(event);
+    }
+  }
+
+  for (const button of controls) {
+    const control = button.dataset.control;
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      if (control in keys) {
+        pressKey(keys[control]);
+      } else {
+        turnWheel(notches[control], pointer || centre());
+      }
+    });
+  }
+
+  function showStatus({ paused, lifeTime }) {
+    pauseButton.setAttribute('aria-pressed', String(paused));
+    pace.textContent = lifeTime + ' ms between generations';
+  }
+
+  function graphicsLost() {
+    if (finished) {
+      return;
+    }
+    show('graphics-lost', 'The browser has taken the graphics away. The picture comes back by itself.');
+    clearTimeout(lostTimer);
+    lostTimer = setTimeout(() => {
+      show('graphics-lost', 'The graphics have not come back. Reload the page to start Cubarium again.');
+      reload.hidden = false;
+    }, graphicsPatience);
+  }
+
+  function graphicsRestored() {
+    if (finished) {
+      return;
+    }
+    clearTimeout(lostTimer);
+    reload.hidden = true;
+    show('running', '');
+  }
+
+  // --- Loading: the .wasm's bytes counted as they come, where the host says
+  // how many there are.
+  async function fetchProgram() {
+    const response = await fetch('cubarium.wasm');
+    if (!response.ok) {
+      throw new Error('cubarium.wasm: HTTP ' + response.status + ' ' + response.statusText);
+    }
+    const total = Number(response.headers.get('content-length'));
+    if (!response.body || !total) {
+      return response.arrayBuffer();
+    }
+    progress.max = total;
+    progress.value = 0;
+    const bytes = new Uint8Array(total);
+    const reader = response.body.getReader();
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) {
+        break;
+      }
+      if (received + value.length > total) {
+        throw new Error('cubarium.wasm: more bytes than the host announced');
+      }
+      bytes.set(value, received);
+      received += value.length;
+      progress.value = received;
+    }
+    return bytes.subarray(0, received);
+  }
+
+  function start() {
+    if (typeof WebAssembly !== 'object') {
+      loadFailed('this browser does not run WebAssembly');
+      return;
+    }
+    // The program is built for WebAssembly's 128-bit SIMD. A browser without
+    // it would refuse the program with a compile error: say what it lacks.
+    // The probe is a module of one function: i32.const 0, i8x16.splat.
+    const simdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1,
+      0, 10, 8, 1, 6, 0, 65, 0, 253, 15, 11]);
+    if (!WebAssembly.validate(simdProbe)) {
+      loadFailed('this browser\'s WebAssembly has no SIMD');
+      return;
+    }
+    if (typeof CubariumDrawingBuffer === 'undefined') {
+      loadFailed('drawing_buffer.js could not be fetched');
+      return;
+    }
+    // Made here, so that the page knows it has a drawing buffer before it
+    // starts the program.
+    const gl = CubariumDrawingBuffer.createContext(canvas);
+    if (!gl) {
+      settle('no-webgl', 'Cubarium needs WebGL, which this browser does not offer or has turned off.');
+      return;
+    }
+
+    window.Module = {
+      canvas,
+      preinitializedWebGLContext: gl,
+      printErr(line) {
+        lastErrorLine = line;
+      },
+      instantiateWasm(imports, receive) {
+        fetchProgram()
+          .then((bytes) => WebAssembly.instantiate(bytes, imports))
+          .then((result) => receive(result.instance, result.module))
+          .catch(failure);
+        return {};
+      },
+      onRuntimeInitialized() {
+        started = true;
+      },
+      onFirstFrame() {
+        if (!finished) {
+          progress.hidden = true;
+          for (const button of controls) {
+            button.disabled = false;
+          }
+          show('running', '');
+        }
+      },
+      onStatus: showStatus,
+      onGraphicsLost: graphicsLost,
+      onGraphicsRestored: graphicsRestored,
+      onExit(status) {
+        if (status === 0) {
+          settle('ended', 'Cubarium has ended. Reload the page to start it again.');
+        } else {
+          stopped(lastErrorLine || 'it ended with status ' + status);
+        }
+      },
+      onAbort: failure,
+    };
+    const script = document.createElement('script');
+    script.src = 'cubarium.js';
+    script.onerror = () => loadFailed('cubarium.js could not be fetched');
+    document.body.appendChild(script);
+  }
+
+  start();
+})();
