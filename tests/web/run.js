@@ -42,6 +42,12 @@ function siteDir() {
 }
 
 function main(argv) {
+  // scripts/test.sh says here why no case can run, when its set-up failed.
+  if (process.env.CUBARIUM_WEB_SETUP_FAILED) {
+    console.error(`run.js: ${process.env.CUBARIUM_WEB_SETUP_FAILED}`);
+    process.exitCode = 1;
+    return;
+  }
   if (argv[0] === '--list' || argv[0] === '--list-timed') {
     const cases = loadCases();
     const names = Object.keys(cases).filter((name) => argv[0] === '--list' || cases[name].timed);
