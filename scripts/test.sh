@@ -8,6 +8,8 @@
 # out on this machine, and fails if anything did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
 
 jobs=$(nproc)
 failed=()
@@ -94,7 +96,7 @@ summary() {
 CUBARIUM_LEFT_OUT=$(mktemp)
 export CUBARIUM_LEFT_OUT
 
-step "install-deps.sh test" scripts/install-deps.sh test
+step "install-deps.sh test" install_deps test
 
 step "build-sanitize: configure" logged cmake --preset sanitize
 step "build-sanitize: build" --after "build-sanitize: configure" cmake --build --preset sanitize -j "$jobs"
@@ -107,6 +109,7 @@ step "classic SDL 1.2 for the .classic desktop tests" scripts/fetch-classic-sdl.
 # build-web/site, through puppeteer-core as pinned by tests/web's lock file.
 step "build-web.sh" scripts/build-web.sh
 step "npm ci --prefix tests/web" web_packages
+step "lint.sh" scripts/lint.sh
 step "build: configure" logged cmake --preset dev
 step "build: build" --after "build: configure" cmake --build --preset dev -j "$jobs"
 step "build: tests" --after "build: build" ctest --preset dev -j "$jobs"
