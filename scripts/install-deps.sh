@@ -25,7 +25,7 @@ esac
 debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
     libgl1-mesa-dri file)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
-debian_headless=(xvfb imagemagick)
+debian_headless=(xvfb imagemagick xdotool)
 # The second line: the packaging checkers; the third: what checks that the
 # release is reproducible. The fourth: what classic SDL 1.2 needs to run, for
 # the desktop tests, which unpack it without installing it
@@ -54,7 +54,7 @@ debian_web=(emscripten)
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
-fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
+fedora_headless=(xorg-x11-server-Xvfb ImageMagick xdotool)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
     xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
@@ -71,7 +71,7 @@ fedora_web=()
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
-arch_headless=(xorg-server-xvfb imagemagick)
+arch_headless=(xorg-server-xvfb imagemagick xdotool)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
