@@ -25,7 +25,7 @@ esac
 debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
     libgl1-mesa-dri file)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
-debian_headless=(xvfb imagemagick)
+debian_headless=(xvfb imagemagick xdotool)
 # The second line: the packaging checkers; the third: what checks that the
 # release is reproducible. The fourth: what classic SDL 1.2 needs to run, for
 # the desktop tests, which unpack it without installing it
@@ -54,7 +54,7 @@ debian_web=(emscripten)
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
-fedora_headless=(xorg-x11-server-Xvfb ImageMagick)
+fedora_headless=(xorg-x11-server-Xvfb ImageMagick xdotool)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
     xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
@@ -71,7 +71,7 @@ fedora_web=()
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
-arch_headless=(xorg-server-xvfb imagemagick)
+arch_headless=(xorg-server-xvfb imagemagick xdotool)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
@@ -109,16 +109,75 @@ wanted() {
     done
 }
 
+# apt-get as root, without questions and in English for the lines read
+# back, its output in the file LOG; the status lines that -o APT::Status-Fd=3
+# asks for come on standard output. (Status lines on standard error would
+# close it for the packages' own scripts.)
+apt_logged() {
+    local log=$1
+    shift
+    # shellcheck disable=SC2016 # the root shell's own arguments
+    as_root env DEBIAN_FRONTEND=noninteractive DEBCONF_NONINTERACTIVE_SEEN=true LC_ALL=C.UTF-8 \
+        sh -c 'log=$1; shift; exec 3>&1 >"$log" 2>&1; exec apt-get "$@"' apt-get "$log" "$@"
+}
+
+# Installs the Debian packages given, saying first how many packages that
+# makes with what they need and how much it downloads, and then how far it
+# has got, from apt's own status lines.
+apt_install() {
+    local log
+    log=$(mktemp)
+    echo "install-deps.sh: missing: $*"
+    echo "install-deps.sh: updating the package lists"
+    apt_logged "$log" update || apt_failed "$log" "apt-get update"
+    # --assume-no stops after the summary, with a status of its own.
+    apt_logged "$log" install --no-install-recommends --assume-no "$@" || true
+    ! grep -q '^E:' "$log" || apt_failed "$log" "apt-get install"
+    grep -E '^[0-9]+ upgraded|^Need to get|^After this operation' "$log" | sed 's/^/install-deps.sh: /'
+    apt_logged "$log" install -y --no-install-recommends -o APT::Status-Fd=3 -o Dpkg::Use-Pty=0 \
+        "$@" | show_progress || apt_failed "$log" "apt-get install"
+    rm -f "$log"
+    echo "install-deps.sh: installed"
+}
+
+apt_failed() {
+    tail -n 25 "$1" >&2
+    echo "install-deps.sh: $2 failed (above; all its output is in $1);" \
+        "to retry: scripts/install-deps.sh $purpose" >&2
+    exit 1
+}
+
+# Turns apt's status lines (dlstatus:N:PERCENT:WHAT, pmstatus:PACKAGE:
+# PERCENT:WHAT, pmerror:PACKAGE:PERCENT:WHAT) into a line at every tenth of
+# each phase, or when ten seconds have passed since the last, and one for
+# every error.
+show_progress() {
+    local line pct what phase shown_phase="" shown_tenth=-1 shown_at=0
+    while IFS= read -r line; do
+        case $line in
+        dlstatus:*) phase=downloading ;;
+        pmstatus:*) phase=installing ;;
+        pmerror:*) phase=error ;;
+        *) continue ;;
+        esac
+        IFS=: read -r _ _ pct what <<<"$line"
+        pct=${pct%%.*}
+        [[ $pct =~ ^[0-9]+$ ]] || pct=0
+        if [ "$phase" = error ] || [ "$phase" != "$shown_phase" ] || [ $((pct / 10)) -gt "$shown_tenth" ] ||
+            [ $((SECONDS - shown_at)) -ge 10 ]; then
+            echo "install-deps.sh: $phase, ${pct}%: $what"
+            shown_phase=$phase shown_tenth=$((pct / 10)) shown_at=$SECONDS
+        fi
+    done
+}
+
 if command -v apt-get >/dev/null; then
     missing=()
     for pkg in $(wanted debian); do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
     done
     if [ ${#missing[@]} -gt 0 ]; then
-        echo "Installing: ${missing[*]}"
-        as_root apt-get update -qq
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}" >/dev/null
+        apt_install "${missing[@]}"
     fi
 elif command -v dnf >/dev/null; then
     mapfile -t pkgs < <(wanted fedora)

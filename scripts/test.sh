@@ -3,25 +3,115 @@
 # runs every test: the unit tests once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the whole suite, the real-window tests on a
 # virtual X server among them, on both SDL 1.2 implementations, and the page
-# in Chromium and Firefox.
+# in Chromium and Firefox. A step that fails does not stop the others that
+# can still run; the script ends with what failed, and what the tests left
+# out on this machine, and fails if anything did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
 
-scripts/install-deps.sh test
 jobs=$(nproc)
+failed=()
 
-cmake --preset sanitize
-cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs"
+# step NAME [--after EARLIER] COMMAND...: runs COMMAND and notes NAME as
+# failed if it fails; with --after, only once the step EARLIER has passed.
+step() {
+    local name=$1
+    shift
+    if [ "${1:-}" = --after ]; then
+        if ! passed "$2"; then
+            failed+=("$name (not run, since $2 did not pass)")
+            return 0
+        fi
+        shift 2
+    fi
+    echo "test.sh: $name"
+    "$@" || failed+=("$name")
+}
+
+# Whether the step NAME has run and passed, or run and failed.
+passed() {
+    local name
+    for name in "${failed[@]}"; do
+        [[ $name != "$1" && $name != "$1 (not run,"* ]] || return 1
+    done
+}
+ran_and_failed() {
+    local name
+    for name in "${failed[@]}"; do
+        [ "$name" != "$1" ] || return 0
+    done
+    return 1
+}
+
+# Runs a command with its output in a log, shown only if it fails.
+logged() {
+    local log status=0
+    log=$(mktemp)
+    "$@" >"$log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || cat "$log" >&2
+    rm -f "$log"
+    return "$status"
+}
+
+# npm ci failing (no network, say) leaves the browser tests without their
+# packages: they fail with the line said here, the rest of the suite runs.
+web_packages() {
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error && return 0
+    export CUBARIUM_WEB_SETUP_FAILED="npm ci failed, so the browser tests cannot run; retry with: npm ci --prefix tests/web"
+    echo "test.sh: $CUBARIUM_WEB_SETUP_FAILED" >&2
+    return 1
+}
+
+# The names of the tests that failed in the last ctest run in a build folder.
+failed_tests() {
+    local list=$1/Testing/Temporary/LastTestsFailed.log
+    [ -f "$list" ] && cut -d: -f2- "$list" | tr '\n' ' '
+}
+
+summary() {
+    local build ctest_failures
+    if [ -s "$CUBARIUM_LEFT_OUT" ]; then
+        echo "test.sh: left out on this machine:"
+        sed 's/^/  /' "$CUBARIUM_LEFT_OUT"
+    fi
+    rm -f "$CUBARIUM_LEFT_OUT"
+    if [ ${#failed[@]} -eq 0 ]; then
+        echo "test.sh: every step passed"
+        return 0
+    fi
+    echo "test.sh: failed:" >&2
+    printf '  %s\n' "${failed[@]}" >&2
+    for build in build-sanitize build; do
+        ctest_failures=$(failed_tests "$build" || true)
+        if ran_and_failed "$build: tests" && [ -n "$ctest_failures" ]; then
+            echo "test.sh: the tests that failed in $build/: $ctest_failures" >&2
+        fi
+    done
+    return 1
+}
+
+# What the packaging tests leave out here, for want of a privilege.
+CUBARIUM_LEFT_OUT=$(mktemp)
+export CUBARIUM_LEFT_OUT
+
+step "install-deps.sh test" install_deps test
+
+step "build-sanitize: configure" logged cmake --preset sanitize
+step "build-sanitize: build" --after "build-sanitize: configure" cmake --build --preset sanitize -j "$jobs"
+step "build-sanitize: tests" --after "build-sanitize: build" ctest --preset sanitize -j "$jobs"
 
 # The desktop tests also run the program on classic SDL 1.2, unpacked from
 # Debian's package; where that fails, those tests fail and say why.
-scripts/fetch-classic-sdl.sh build/classic-sdl ||
-    echo "test.sh: classic SDL 1.2 is missing: its desktop tests will fail" >&2
+step "classic SDL 1.2 for the .classic desktop tests" scripts/fetch-classic-sdl.sh build/classic-sdl
 # The browser tests open the site that scripts/build-web.sh builds into
 # build-web/site, through puppeteer-core as pinned by tests/web's lock file.
-scripts/build-web.sh
-npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
-cmake --preset dev
-cmake --build --preset dev -j "$jobs"
-ctest --preset dev -j "$jobs"
+step "build-web.sh" scripts/build-web.sh
+step "npm ci --prefix tests/web" web_packages
+step "lint.sh" scripts/lint.sh
+step "build: configure" logged cmake --preset dev
+step "build: build" --after "build: configure" cmake --build --preset dev -j "$jobs"
+step "build: tests" --after "build: build" ctest --preset dev -j "$jobs"
+
+summary

@@ -6,6 +6,16 @@ fail() {
     exit 1
 }
 
+# Says what a check leaves out, and why, in one line on its output and, when
+# CUBARIUM_LEFT_OUT names a file, in that file too, for scripts/test.sh's
+# summary.
+left_out() {
+    echo "left out: $*"
+    if [ -n "${CUBARIUM_LEFT_OUT:-}" ]; then
+        echo "$(basename "$0"): $*" >>"$CUBARIUM_LEFT_OUT"
+    fi
+}
+
 # Compares the file list on stdin with the expected one, order aside, and
 # fails with the difference.
 same_files() {

@@ -3,7 +3,7 @@
 # that differ in every way a build may leak (two clones at different paths;
 # umask 022 and 002; time zone; locale; one processor and two, so one job and
 # two; SOURCE_DATE_EPOCH unset and set to the commit's time; and, when run as
-# root, root and another user) gives the same artefacts, byte for byte. Its source
+# root, root and another user, nobody) gives the same artefacts, byte for byte. Its source
 # tarball holds the tracked files and the release's date under
 # cubarium-VERSION/, all owned by root with that date, in a gzip stream with
 # no name or time. The first release stays in WORK_DIR/one/cubarium/dist,
@@ -92,19 +92,39 @@ check_tarball() {
     [ "$header" = " 0 0 0 0 0" ] || fail "the tarball's gzip header has a name or a time: $header"
 }
 
+# The second clone lies in a folder of its own under the system's temporary
+# folder, where another user can reach it wherever the checkout is (root's
+# home and the folders mktemp makes are closed to others). It goes when the
+# check ends, and also when ctest kills the check on its timeout, which no
+# trap sees: a watcher in a session of its own waits for the check to end.
+own_folder() {
+    own=$(mktemp -d -p /tmp cubarium-release.XXXXXX)
+    trap 'rm -rf "$own"' EXIT
+    # shellcheck disable=SC2016 # the watcher's own arguments
+    setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; rm -rf "$2"' \
+        watcher $$ "$own" </dev/null >/dev/null 2>&1 &
+}
+
 rm -rf "$work"
 mkdir -p "$work"
 epoch=$(git -C "$source" log -1 --format=%ct)
 make_origin
 one=$work/one/cubarium
-two=$work/a/longer/path/to/another/cubarium
 git clone -q "$work/origin" "$one"
+own_folder
+two=$own/a/longer/path/to/another/cubarium
 git clone -q "$work/origin" "$two"
 other_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody "$two"
-    other_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups
-        env HOME="$two")
+as_nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+if [ "$(id -u)" -ne 0 ]; then
+    left_out "both releases are made as $(id -un): only root can make one as another user"
+elif ! refusal=$("${as_nobody[@]}" true 2>&1); then
+    left_out "both releases are made as root: this machine refuses to switch to nobody ($refusal)"
+else
+    chown -R nobody "$own"
+    other_user=("${as_nobody[@]}" env HOME="$two")
+    "${other_user[@]}" test -w "$two" ||
+        fail "nobody cannot write to $two, in the system's temporary folder"
 fi
 
 release "$one" with_umask 022 env -u SOURCE_DATE_EPOCH TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8 \

@@ -556,6 +556,13 @@ cases['Page.FramesStayAtTheFloor'] = (context) => onRunningPage(context, async (
   assert.ok(fps >= 27, `${fps.toFixed(2)} frames a second: far below the floor's 33.3`);
 });
 
+// The cases that time the program's pace and frames against the clock run
+// alone (CTest's RUN_SERIAL): on a machine busy with other cases, a browser
+// draws its frames late and the rates they measure fall.
+for (const name of ['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses', 'Page.FramesStayAtTheFloor']) {
+  cases[name].timed = true;
+}
+
 // --- The page for every visitor.
 
 // The message box and the reload control as the visitor sees them: inside

@@ -16,6 +16,8 @@ if(NOT listing_result EQUAL 0)
 endif()
 
 string(REPLACE "\n" ";" cases "${listing}")
+execute_process(COMMAND "${web_node}" "${web_runner}" --list-timed OUTPUT_VARIABLE timed_listing)
+string(REPLACE "\n" ";" timed_cases "${timed_listing}")
 foreach(case IN LISTS cases)
   if(case STREQUAL "")
     continue()
@@ -28,4 +30,7 @@ foreach(case IN LISTS cases)
     web.${case}.chromium web.${case}.firefox
     PROPERTIES LABELS web TIMEOUT ${web_case_timeout} PROCESSORS ${web_case_processors} SKIP_RETURN_CODE 77
                ENVIRONMENT "CUBARIUM_SITE_DIR=${web_site_dir}")
+  if(case IN_LIST timed_cases)
+    set_tests_properties(web.${case}.chromium web.${case}.firefox PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endforeach()

@@ -1,6 +1,7 @@
 'use strict';
 // Runs one of the page's cases in one browser, on node's own test runner:
 //   node run.js --list             the cases, one a line
+//   node run.js --list-timed       those of them that time the program
 //   node run.js BROWSER CASE       BROWSER: chromium or firefox
 // The site comes from CUBARIUM_SITE_DIR (default: build-web/site of this
 // tree), built by scripts/build-web.sh.
@@ -41,14 +42,21 @@ function siteDir() {
 }
 
 function main(argv) {
-  if (argv[0] === '--list') {
+  // scripts/test.sh says here why no case can run, when its set-up failed.
+  if (process.env.CUBARIUM_WEB_SETUP_FAILED) {
+    console.error(`run.js: ${process.env.CUBARIUM_WEB_SETUP_FAILED}`);
+    process.exitCode = 1;
+    return;
+  }
+  if (argv[0] === '--list' || argv[0] === '--list-timed') {
     const cases = loadCases();
-    process.stdout.write(Object.keys(cases).join('\n') + '\n');
+    const names = Object.keys(cases).filter((name) => argv[0] === '--list' || cases[name].timed);
+    process.stdout.write(names.join('\n') + '\n');
     return;
   }
   const [browser, name] = argv;
   if (!browser || !name) {
-    throw new Error('usage: node run.js --list | node run.js BROWSER CASE');
+    throw new Error('usage: node run.js --list | --list-timed | BROWSER CASE');
   }
   // A case that a browser's automation cannot drive names the browsers it
   // runs in, and says why it is skipped in the others (CTest: skipped).
