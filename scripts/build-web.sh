@@ -22,7 +22,7 @@ rm -rf "$site"
 mkdir -p "$site"
 
 sources=(src/main.cpp src/gamelife.cpp src/TrackBallCamera.cpp
-    web/matrix.cpp web/fixed_pipeline.cpp web/graphics_device.cpp web/webgl_renderer.cpp web/gl_entry_points.cpp
+    web/matrix.cpp web/fixed_pipeline.cpp web/graphics_device.cpp web/drawn_batches.cpp web/webgl_renderer.cpp web/gl_entry_points.cpp
     web/sdl_platform.cpp)
 
 # ASYNCIFY lets the program's blocking loop hand control to the browser in

@@ -17,7 +17,8 @@ struct Vertex {
 };
 
 // What the pipeline hands its drawing on to: WebGL in the page, a recorder in
-// the tests. mode is GL_TRIANGLES or GL_LINES.
+// the tests. mode is GL_QUADS (four corners a quad, in the order given) or
+// GL_LINES.
 class Renderer
 {
 public:
@@ -70,12 +71,11 @@ private:
     std::array<GLubyte, 4> colourNow;
 
     // The primitive between begin and end: its mode (0 outside), how many
-    // vertices it has had, and the ones it still needs to close a quad or the
-    // loop.
+    // vertices it has had, and the ones a line loop still needs to close.
     GLenum primitive;
     std::size_t primitiveCount;
     bool drawing;
-    std::array<Vertex, 4> held;
+    std::array<Vertex, 2> held;
 
     GLenum batchMode;
     std::vector<Vertex> batch;
