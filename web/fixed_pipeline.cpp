@@ -48,11 +48,6 @@ void FixedPipeline::multiply(const Matrix &transform)
     current() = current() * transform;
 }
 
-void FixedPipeline::colour(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
-{
-    colourNow = {r, g, b, a};
-}
-
 // Only quads and line loops are drawn; a primitive of any other kind is
 // taken in and dropped.
 void FixedPipeline::begin(GLenum mode)
@@ -66,25 +61,6 @@ void FixedPipeline::begin(GLenum mode)
         drawBatch();
         batchMode = batchModeFor(mode);
     }
-}
-
-void FixedPipeline::vertex(double x, double y, double z)
-{
-    const Vertex v{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
-                   colourNow[0],          colourNow[1],          colourNow[2],
-                   colourNow[3]};
-    if (primitive == GL_QUADS) {
-        batch.push_back(v);
-    } else if (primitive == GL_LINE_LOOP) {
-        if (primitiveCount == 0) {
-            held[0] = v;
-        } else {
-            batch.push_back(held[1]);
-            batch.push_back(v);
-        }
-        held[1] = v;
-    }
-    ++primitiveCount;
 }
 
 void FixedPipeline::end()

@@ -81,4 +81,30 @@ private:
     std::vector<Vertex> batch;
 };
 
+// Called for every corner the program gives, some 110,000 a frame: inline in
+// each GL call.
+inline void FixedPipeline::colour(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
+{
+    colourNow = {r, g, b, a};
+}
+
+inline void FixedPipeline::vertex(double x, double y, double z)
+{
+    const Vertex v{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                   colourNow[0],          colourNow[1],          colourNow[2],
+                   colourNow[3]};
+    if (primitive == GL_QUADS) {
+        batch.push_back(v);
+    } else if (primitive == GL_LINE_LOOP) {
+        if (primitiveCount == 0) {
+            held[0] = v;
+        } else {
+            batch.push_back(held[1]);
+            batch.push_back(v);
+        }
+        held[1] = v;
+    }
+    ++primitiveCount;
+}
+
 #endif

@@ -203,10 +203,13 @@ void WebGlDevice::upload(const Vertex *vertices, std::size_t count)
     }
 }
 
-FixedPipeline &pagePipeline()
+FixedPipeline *pagePipelineMade = nullptr;
+
+FixedPipeline &makePagePipeline()
 {
     static WebGlDevice device;
     static RestoringRenderer renderer(device);
     static FixedPipeline pipeline(renderer);
+    pagePipelineMade = &pipeline;
     return pipeline;
 }

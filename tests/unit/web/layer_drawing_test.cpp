@@ -36,8 +36,13 @@ protected:
         renderer = std::make_unique<RecordingRenderer>();
         pipeline = std::make_unique<FixedPipeline>(*renderer);
         pipelineUnderTest = pipeline.get();
+        pagePipelineMade = pipelineUnderTest;
     }
-    void TearDown() override { pipelineUnderTest = nullptr; }
+    void TearDown() override
+    {
+        pipelineUnderTest = nullptr;
+        pagePipelineMade = nullptr;
+    }
 
     const std::vector<RecordingRenderer::Draw> &draws() const { return renderer->draws; }
     const std::vector<std::string> &calls() const { return renderer->calls; }
@@ -235,7 +240,9 @@ TEST_F(Layer, ProgramsOutlineAndCubesKeepTheirColours)
 
 } // namespace
 
-FixedPipeline &pagePipeline()
+FixedPipeline *pagePipelineMade = nullptr;
+
+FixedPipeline &makePagePipeline()
 {
     return *pipelineUnderTest;
 }
