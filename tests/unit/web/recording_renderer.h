@@ -31,7 +31,7 @@ public:
               const Matrix &projectionTimesModelView) override
     {
         draws.push_back({mode, {vertices, vertices + count}, projectionTimesModelView});
-        calls.push_back(std::string(mode == GL_TRIANGLES ? "triangles " : "lines ") +
+        calls.push_back(std::string(mode == GL_QUADS ? "quads " : "lines ") +
                         std::to_string(count));
     }
 
