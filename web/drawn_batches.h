@@ -1,3 +1,4 @@
+// What each place in a frame last uploaded, so that an unchanged batch is not uploaded again.
 #ifndef CUBARIUM_WEB_DRAWN_BATCHES_H
 #define CUBARIUM_WEB_DRAWN_BATCHES_H
 

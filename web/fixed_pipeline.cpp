@@ -1,3 +1,4 @@
+// GL's fixed-function state as the page keeps it: the two matrices, the colour and the batches.
 #include "fixed_pipeline.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// GL's fixed-function state as the page keeps it: the two matrices, the colour and the batches.
 #ifndef CUBARIUM_WEB_FIXED_PIPELINE_H
 #define CUBARIUM_WEB_FIXED_PIPELINE_H
 

@@ -1,3 +1,4 @@
+// The pipeline behind the page's GL calls, drawing with WebGL.
 #ifndef CUBARIUM_WEB_WEB_PLATFORM_H
 #define CUBARIUM_WEB_WEB_PLATFORM_H
 

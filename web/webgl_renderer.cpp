@@ -1,3 +1,4 @@
+// The batches of a frame drawn through WebGL: one shader, indexed quads, uploads only when changed.
 #include "webgl_renderer.h"
 
 #include "web_platform.h"

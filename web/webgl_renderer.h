@@ -1,3 +1,4 @@
+// The batches of a frame drawn through WebGL: one shader, indexed quads, uploads only when changed.
 #ifndef CUBARIUM_WEB_WEBGL_RENDERER_H
 #define CUBARIUM_WEB_WEBGL_RENDERER_H
 

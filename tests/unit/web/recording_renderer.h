@@ -1,3 +1,4 @@
+// A renderer double that records the batches the layer hands it.
 #ifndef CUBARIUM_TESTS_RECORDING_RENDERER_H
 #define CUBARIUM_TESTS_RECORDING_RENDERER_H
 
