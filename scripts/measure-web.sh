@@ -15,9 +15,9 @@
 # thread's time per frame. Then the generation step natively and in
 # WebAssembly (scripts/measure-wasm-step.sh) and the size of the site, each
 # file and gzipped.
-# Needs the native build (scripts/test.sh, or cmake --build build), the site
-# (scripts/build-web.sh) and the browser tests' harness (npm ci --prefix
-# tests/web).
+# Needs the dev build (scripts/test.sh, or cmake --preset dev and cmake
+# --build --preset dev), the site (scripts/build-web.sh) and the browser
+# tests' harness (npm ci --prefix tests/web).
 #   measure-web.sh
 # Environment: BUILD_DIR (default build), SITE_DIR (default build-web/site:
 # another build of the site, to compare), GROW_SECONDS (default 20),
@@ -32,10 +32,9 @@ pinned_cpus=${PINNED_CPUS:-0,1}
 read -r -a throttle_rates <<<"${THROTTLE_RATES:-1 4 6}"
 site=${SITE_DIR:-build-web/site}
 
-fail() {
-    echo "measure-web.sh: $*" >&2
-    exit 1
-}
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
+
 [ -s "$site/cubarium.wasm" ] || fail "$site is not built: run scripts/build-web.sh"
 [ -d tests/web/node_modules/puppeteer-core ] ||
     fail "the browser harness is not installed: run npm ci --prefix tests/web"
