@@ -140,7 +140,7 @@ if [ "${1:-}" = --profile ]; then
     command -v perf >/dev/null || fail "--profile needs perf (Debian: linux-perf)"
 fi
 for need in "$build_dir/cubarium" "$build_dir/bench/libcubarium_frame_counter.so"; do
-    [ -e "$need" ] || fail "$need is missing: build first (cmake --build $build_dir)"
+    [ -e "$need" ] || fail "$need is missing: build first (cmake --preset dev && cmake --build --preset dev)"
 done
 
 out=$(mktemp -d)

@@ -12,7 +12,6 @@ window.CubariumDrawingBuffer = (function () {
   const maxRatio = 2;
 
   let context = null;
-  let watchedRatio = null;
   let fittedRatio = null;
 
   function pixelRatio() {
@@ -41,22 +40,9 @@ window.CubariumDrawingBuffer = (function () {
     }
   }
 
-  // Page zoom changes the ratio, and when the canvas is at its largest it
-  // leaves the canvas's CSS size as it was: watch the ratio itself too.
-  function watchRatio(canvas) {
-    if (watchedRatio) {
-      watchedRatio.removeEventListener('change', watchedRatio.onRatio);
-    }
-    watchedRatio = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
-    watchedRatio.onRatio = () => {
-      fit(canvas);
-      watchRatio(canvas);
-    };
-    watchedRatio.addEventListener('change', watchedRatio.onRatio);
-  }
-
   // Not every change of the ratio is told: an emulated screen's, in one
-  // browser, comes with no event at all.
+  // browser, comes with no event at all; nor, in an older browser, one that
+  // leaves the canvas's CSS size as it was.
   function followRatio(canvas) {
     if (window.devicePixelRatio !== fittedRatio) {
       fit(canvas);
@@ -86,16 +72,16 @@ window.CubariumDrawingBuffer = (function () {
       return null;
     }
     fit(canvas);
-    // The canvas's size in device pixels changes with its CSS size and with
-    // the ratio: where the browser can watch that, it is all that is needed.
+    // The canvas's size in device pixels changes with its CSS size, the
+    // window's, the page zoom and the screen's ratio: where the browser can
+    // watch that, it tells all of them. The layer also looks at the ratio
+    // before each frame (followRatio).
     const observer = new ResizeObserver(() => fit(canvas));
     try {
       observer.observe(canvas, { box: 'device-pixel-content-box' });
     } catch {
       observer.observe(canvas);
     }
-    window.addEventListener('resize', () => fit(canvas));
-    watchRatio(canvas);
     followLoss(canvas);
     return context;
   }

@@ -1,3 +1,4 @@
+// GL's fixed-function state as the page keeps it: the two matrices, the colour and the batches.
 #include "fixed_pipeline.h"
 
 namespace {
@@ -8,7 +9,7 @@ constexpr GLenum droppedPrimitive = GL_POINTS;
 
 GLenum batchModeFor(GLenum primitive)
 {
-    return primitive == GL_QUADS ? GL_TRIANGLES : GL_LINES;
+    return primitive == GL_QUADS ? GL_QUADS : GL_LINES;
 }
 
 } // namespace
@@ -16,7 +17,7 @@ GLenum batchModeFor(GLenum primitive)
 FixedPipeline::FixedPipeline(Renderer &renderer)
     : renderer(renderer), modelView(Matrix::identity()), projection(Matrix::identity()),
       matrixModeNow(GL_MODELVIEW), colourNow{255, 255, 255, 255}, primitive(outsidePrimitive),
-      primitiveCount(0), drawing(true), held{}, batchMode(GL_TRIANGLES)
+      primitiveCount(0), drawing(true), held{}, batchMode(GL_QUADS)
 {}
 
 Matrix &FixedPipeline::current()
@@ -48,11 +49,6 @@ void FixedPipeline::multiply(const Matrix &transform)
     current() = current() * transform;
 }
 
-void FixedPipeline::colour(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
-{
-    colourNow = {r, g, b, a};
-}
-
 // Only quads and line loops are drawn; a primitive of any other kind is
 // taken in and dropped.
 void FixedPipeline::begin(GLenum mode)
@@ -68,33 +64,12 @@ void FixedPipeline::begin(GLenum mode)
     }
 }
 
-void FixedPipeline::vertex(double x, double y, double z)
-{
-    const Vertex v{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
-                   colourNow[0],          colourNow[1],          colourNow[2],
-                   colourNow[3]};
-    if (primitive == GL_QUADS) {
-        held[primitiveCount % 4] = v;
-        if (primitiveCount % 4 == 3) {
-            // Two triangles sharing the quad's first corner.
-            for (const int corner : {0, 1, 2, 0, 2, 3}) {
-                batch.push_back(held[corner]);
-            }
-        }
-    } else if (primitive == GL_LINE_LOOP) {
-        if (primitiveCount == 0) {
-            held[0] = v;
-        } else {
-            batch.push_back(held[1]);
-            batch.push_back(v);
-        }
-        held[1] = v;
-    }
-    ++primitiveCount;
-}
-
 void FixedPipeline::end()
 {
+    // The corners of an unfinished last quad draw nothing.
+    if (primitive == GL_QUADS) {
+        batch.resize(batch.size() - primitiveCount % 4);
+    }
     if (primitive == GL_LINE_LOOP && primitiveCount >= 2) {
         batch.push_back(held[1]);
         batch.push_back(held[0]);

@@ -1,3 +1,4 @@
+// GL's fixed-function state as the page keeps it: the two matrices, the colour and the batches.
 #ifndef CUBARIUM_WEB_FIXED_PIPELINE_H
 #define CUBARIUM_WEB_FIXED_PIPELINE_H
 
@@ -17,7 +18,8 @@ struct Vertex {
 };
 
 // What the pipeline hands its drawing on to: WebGL in the page, a recorder in
-// the tests. mode is GL_TRIANGLES or GL_LINES.
+// the tests. mode is GL_QUADS (four corners a quad, in the order given) or
+// GL_LINES.
 class Renderer
 {
 public:
@@ -70,15 +72,40 @@ private:
     std::array<GLubyte, 4> colourNow;
 
     // The primitive between begin and end: its mode (0 outside), how many
-    // vertices it has had, and the ones it still needs to close a quad or the
-    // loop.
+    // vertices it has had, and the ones a line loop still needs to close.
     GLenum primitive;
     std::size_t primitiveCount;
     bool drawing;
-    std::array<Vertex, 4> held;
+    std::array<Vertex, 2> held;
 
     GLenum batchMode;
     std::vector<Vertex> batch;
 };
+
+// Called for every corner the program gives, some 110,000 a frame: inline in
+// each GL call.
+inline void FixedPipeline::colour(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
+{
+    colourNow = {r, g, b, a};
+}
+
+inline void FixedPipeline::vertex(double x, double y, double z)
+{
+    const Vertex v{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                   colourNow[0],          colourNow[1],          colourNow[2],
+                   colourNow[3]};
+    if (primitive == GL_QUADS) {
+        batch.push_back(v);
+    } else if (primitive == GL_LINE_LOOP) {
+        if (primitiveCount == 0) {
+            held[0] = v;
+        } else {
+            batch.push_back(held[1]);
+            batch.push_back(v);
+        }
+        held[1] = v;
+    }
+    ++primitiveCount;
+}
 
 #endif

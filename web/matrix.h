@@ -1,3 +1,4 @@
+// The 4 x 4 matrices of GL's transforms, built as GL and GLU build them.
 #ifndef CUBARIUM_WEB_MATRIX_H
 #define CUBARIUM_WEB_MATRIX_H
 

@@ -1,9 +1,12 @@
+// The batches of a frame drawn through WebGL: one shader, indexed quads, uploads only when changed.
 #include "webgl_renderer.h"
 
 #include "web_platform.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <webgl/webgl1.h>
 
 // In page_hooks.js.
@@ -38,6 +41,38 @@ void main() {
 
 constexpr GLuint positionAttribute = 0;
 constexpr GLuint colourAttribute = 1;
+
+// Quads are drawn from their four corners through one index buffer made
+// once: two triangles a quad sharing its first corner, as many quads a draw
+// call as 16-bit indices reach.
+constexpr std::size_t quadsPerCall = 65536 / 4;
+
+void makeQuadIndices()
+{
+    std::vector<GLushort> indices;
+    indices.reserve(quadsPerCall * 6);
+    for (std::size_t quad = 0; quad < quadsPerCall; ++quad) {
+        for (const std::size_t corner : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(static_cast<GLushort>(quad * 4 + corner));
+        }
+    }
+    GLuint buffer = 0;
+    emscripten_glGenBuffers(1, &buffer);
+    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                            static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                            indices.data(), GL_STATIC_DRAW);
+}
+
+// The vertices from the one at `first` in the bound vertex buffer on.
+void pointAt(std::size_t first)
+{
+    const std::size_t at = first * sizeof(Vertex);
+    emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                     reinterpret_cast<const void *>(at + offsetof(Vertex, x)));
+    emscripten_glVertexAttribPointer(colourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                     reinterpret_cast<const void *>(at + offsetof(Vertex, r)));
+}
 
 // A shader that does not build leaves nothing to draw with: the program
 // stops, saying why, unless the context was lost meanwhile, which fails
@@ -102,15 +137,12 @@ void WebGlDevice::build()
     emscripten_glUseProgram(program);
     transformLocation = emscripten_glGetUniformLocation(program, "transform");
 
-    GLuint buffer = 0;
-    emscripten_glGenBuffers(1, &buffer);
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
     emscripten_glEnableVertexAttribArray(positionAttribute);
-    emscripten_glVertexAttribPointer(positionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                     reinterpret_cast<const void *>(offsetof(Vertex, x)));
     emscripten_glEnableVertexAttribArray(colourAttribute);
-    emscripten_glVertexAttribPointer(colourAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                     reinterpret_cast<const void *>(offsetof(Vertex, r)));
+    makeQuadIndices();
+    // Those of a lost context are gone with it.
+    buffers.clear();
+    drawn.forget();
 }
 
 void WebGlDevice::restored()
@@ -120,6 +152,7 @@ void WebGlDevice::restored()
 
 void WebGlDevice::clear(GLbitfield mask)
 {
+    drawn.startFrame();
     emscripten_glClear(mask);
 }
 
@@ -141,15 +174,43 @@ void WebGlDevice::draw(GLenum mode, const Vertex *vertices, std::size_t count,
         transform[i] = static_cast<GLfloat>(projectionTimesModelView.m[i]);
     }
     emscripten_glUniformMatrix4fv(transformLocation, 1, GL_FALSE, transform);
-    emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)),
-                            vertices, GL_STREAM_DRAW);
-    emscripten_glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    upload(vertices, count);
+    if (mode != GL_QUADS) {
+        pointAt(0);
+        emscripten_glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+        return;
+    }
+    for (std::size_t first = 0; first < count; first += quadsPerCall * 4) {
+        pointAt(first);
+        const std::size_t quads = std::min(quadsPerCall, (count - first) / 4);
+        emscripten_glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
+                                  nullptr);
+    }
 }
 
-FixedPipeline &pagePipeline()
+// Binds the draw's own buffer, filled only when its vertices changed.
+void WebGlDevice::upload(const Vertex *vertices, std::size_t count)
+{
+    const DrawnBatches::Place place = drawn.take(vertices, count);
+    if (place.index == buffers.size()) {
+        GLuint buffer = 0;
+        emscripten_glGenBuffers(1, &buffer);
+        buffers.push_back(buffer);
+    }
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffers[place.index]);
+    if (place.changed) {
+        emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)),
+                                vertices, GL_DYNAMIC_DRAW);
+    }
+}
+
+FixedPipeline *pagePipelineMade = nullptr;
+
+FixedPipeline &makePagePipeline()
 {
     static WebGlDevice device;
     static RestoringRenderer renderer(device);
     static FixedPipeline pipeline(renderer);
+    pagePipelineMade = &pipeline;
     return pipeline;
 }

@@ -1,11 +1,17 @@
+// The batches of a frame drawn through WebGL: one shader, indexed quads, uploads only when changed.
 #ifndef CUBARIUM_WEB_WEBGL_RENDERER_H
 #define CUBARIUM_WEB_WEBGL_RENDERER_H
 
+#include "drawn_batches.h"
 #include "graphics_device.h"
 
+#include <vector>
+
 // Draws the pipeline's batches with WebGL 1, through the page's current
-// context: one buffer refilled for each draw, and one shader that applies the
-// draw's matrix and the vertices' colours.
+// context: a vertex buffer for each draw of a frame, refilled only when its
+// vertices changed, one index buffer that makes each quad's four corners two
+// triangles, and one shader that applies the draw's matrix and the vertices'
+// colours.
 class WebGlDevice : public GraphicsDevice
 {
 public:
@@ -23,7 +29,11 @@ public:
               const Matrix &projectionTimesModelView) override;
 
 private:
+    void upload(const Vertex *vertices, std::size_t count);
+
     GLint transformLocation;
+    std::vector<GLuint> buffers;
+    DrawnBatches drawn;
 };
 
 #endif

@@ -4,9 +4,15 @@
 // cells they showed, how long each frame's drawing took in the page (from
 // its clear to the end of its last draw call), and the CPU time that the
 // browser's processes (and the virtual X server Firefox draws through, in
-// XVFB_PID) spent. Prints one line of figures:
+// XVFB_PID) spent, and in Chromium the page thread's busy time. RATIO is the
+// screen's device pixel ratio (default 1); THROTTLE, in Chromium, slows the
+// page's own thread that many times (DevTools' CPU throttling; default 1),
+// as on a slower processor. Prints one line of figures:
 //   fps live draw-median-ms draw-p95-ms cpu-s-per-s x-cpu-s-per-s processes
-//   node measure.js BROWSER GROW_SECONDS SPAN_SECONDS
+//   page-thread-busy-ms-per-frame page-thread-cpu-ms-per-frame buffer-width
+// (busy: the tasks the page thread ran, waits on the GPU process included,
+// from Chromium's DevTools, "-" elsewhere; cpu: the CPU time of that thread.)
+//   node measure.js BROWSER GROW_SECONDS SPAN_SECONDS [RATIO [THROTTLE]]
 const fs = require('node:fs');
 const path = require('node:path');
 const { ProgramOnPage, sleep } = require('./harness/page');
@@ -23,6 +29,35 @@ function stat(pid) {
   } catch {
     return null;
   }
+}
+
+// CPU seconds of the page's own thread: the main thread of each process that
+// runs pages (Chromium's renderers, Firefox's tabs), whose thread id is the
+// process's id.
+const pageProcessKinds = new Set(['renderer', 'tab']);
+
+function pageThreads(members) {
+  const threads = new Map();
+  for (const pid of members.keys()) {
+    if (pageProcessKinds.has(kindOf(pid))) {
+      const thread = stat(`${pid}/task/${pid}`);
+      if (thread) {
+        threads.set(pid, thread.cpu);
+      }
+    }
+  }
+  return threads;
+}
+
+// The busiest page thread's CPU seconds between two readings.
+function pageThreadSpent(before, after) {
+  let most = 0;
+  for (const [pid, cpu] of after) {
+    if (before.has(pid)) {
+      most = Math.max(most, cpu - before.get(pid));
+    }
+  }
+  return most;
 }
 
 // The process and all its descendants, with the CPU seconds each has spent.
@@ -107,24 +142,54 @@ async function growSteadyWorld(program, growSeconds) {
   }
 }
 
+// The page thread's busy time so far in seconds (the tasks it ran, its
+// scripts, the program and its WebGL calls among them), from Chromium's
+// DevTools; null in a browser that does not offer it.
+async function pageThreadSeconds(client) {
+  if (!client) {
+    return null;
+  }
+  const { metrics } = await client.send('Performance.getMetrics');
+  return metrics.find(({ name }) => name === 'TaskDuration').value;
+}
+
+async function devTools(program, browserName, throttle) {
+  if (browserName !== 'chromium') {
+    if (throttle !== 1) {
+      throw new Error('CPU throttling needs Chromium\'s DevTools protocol');
+    }
+    return null;
+  }
+  const client = await program.page.createCDPSession();
+  await client.send('Performance.enable');
+  await client.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  return client;
+}
+
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 
-async function measure(browserName, growSeconds, spanSeconds) {
+async function measure(browserName, growSeconds, spanSeconds, ratio, throttle) {
   const siteDir = process.env.CUBARIUM_SITE_DIR || path.join(tree, 'build-web', 'site');
-  const program = await ProgramOnPage.open(browserName, { siteDir, preciseTimers: true });
+  const viewport = { width: 1400, height: 1000, deviceScaleFactor: ratio };
+  const program = await ProgramOnPage.open(browserName, { siteDir, preciseTimers: true, viewport });
   try {
     if ((await program.state()) !== 'running') {
       throw new Error(`the page did not start: ${await program.message()}`);
     }
+    const client = await devTools(program, browserName, throttle);
     await growSteadyWorld(program, growSeconds);
     const root = program.session.browser.process().pid;
     const xServer = Number(process.env.XVFB_PID || 0);
     const wall0 = Date.now();
     const page0 = await program.pageTime();
     const cpu0 = treeOf(root);
+    const pageCpu0 = pageThreads(cpu0);
     const x0 = xServer ? stat(xServer).cpu : 0;
+    const thread0 = await pageThreadSeconds(client);
     await sleep(spanSeconds * 1000);
+    const thread1 = await pageThreadSeconds(client);
     const cpu1 = treeOf(root);
+    const pageCpu1 = pageThreads(cpu1);
     const x1 = xServer ? stat(xServer).cpu : 0;
     const page1 = await program.pageTime();
     const wall = (Date.now() - wall0) / 1000;
@@ -141,14 +206,17 @@ async function measure(browserName, growSeconds, spanSeconds) {
     process.stdout.write([
       fps.toFixed(2), live.toFixed(0), quantile(draws, 0.5).toFixed(2), quantile(draws, 0.95).toFixed(2),
       (cpu.total / wall).toFixed(3), ((x1 - x0) / wall).toFixed(3), cpu1.size,
+      thread0 === null ? '-' : (((thread1 - thread0) * 1000) / frames.length).toFixed(2),
+      ((pageThreadSpent(pageCpu0, pageCpu1) * 1000) / frames.length).toFixed(2),
+      (await program.canvas()).width,
     ].join(' ') + '\n');
   } finally {
     await program.close();
   }
 }
 
-const [browserName, grow, span] = process.argv.slice(2);
-measure(browserName, Number(grow || 20), Number(span || 10)).catch((error) => {
+const [browserName, grow, span, ratio, throttle] = process.argv.slice(2);
+measure(browserName, Number(grow || 20), Number(span || 10), Number(ratio || 1), Number(throttle || 1)).catch((error) => {
   process.stderr.write(`measure.js: ${error.message}\n`);
   process.exit(1);
 });

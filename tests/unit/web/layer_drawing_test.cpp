@@ -1,5 +1,5 @@
 // The page's GL 1.1 calls, as the program makes them, into the batches that
-// the layer hands to WebGL (here a recorder): quads as two triangles each,
+// the layer hands to WebGL (here a recorder): quads by their four corners,
 // line loops as closed runs of segments, every vertex in the colour current
 // when it was given, and the batches in the order the calls came.
 #include "case_name.h"
@@ -36,8 +36,13 @@ protected:
         renderer = std::make_unique<RecordingRenderer>();
         pipeline = std::make_unique<FixedPipeline>(*renderer);
         pipelineUnderTest = pipeline.get();
+        pagePipelineMade = pipelineUnderTest;
     }
-    void TearDown() override { pipelineUnderTest = nullptr; }
+    void TearDown() override
+    {
+        pipelineUnderTest = nullptr;
+        pagePipelineMade = nullptr;
+    }
 
     const std::vector<RecordingRenderer::Draw> &draws() const { return renderer->draws; }
     const std::vector<std::string> &calls() const { return renderer->calls; }
@@ -93,17 +98,13 @@ TEST_P(Primitives, BecomeTheBatchesVertices)
 
 INSTANTIATE_TEST_SUITE_P(
     Layer, Primitives,
-    testing::Values(PrimitiveCase{"quad", GL_QUADS, 4, GL_TRIANGLES, {0, 1, 2, 0, 2, 3}},
-                    PrimitiveCase{"twoQuadsAndALeftOver",
-                                  GL_QUADS,
-                                  9,
-                                  GL_TRIANGLES,
-                                  {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}},
-                    PrimitiveCase{"unfinishedQuad", GL_QUADS, 3, GL_TRIANGLES, {}},
-                    PrimitiveCase{
-                        "loopOfFour", GL_LINE_LOOP, 4, GL_LINES, {0, 1, 1, 2, 2, 3, 3, 0}},
-                    PrimitiveCase{"loopOfTwo", GL_LINE_LOOP, 2, GL_LINES, {0, 1, 1, 0}},
-                    PrimitiveCase{"loopOfOne", GL_LINE_LOOP, 1, GL_LINES, {}}),
+    testing::Values(
+        PrimitiveCase{"quad", GL_QUADS, 4, GL_QUADS, {0, 1, 2, 3}},
+        PrimitiveCase{"twoQuadsAndALeftOver", GL_QUADS, 9, GL_QUADS, {0, 1, 2, 3, 4, 5, 6, 7}},
+        PrimitiveCase{"unfinishedQuad", GL_QUADS, 3, GL_QUADS, {}},
+        PrimitiveCase{"loopOfFour", GL_LINE_LOOP, 4, GL_LINES, {0, 1, 1, 2, 2, 3, 3, 0}},
+        PrimitiveCase{"loopOfTwo", GL_LINE_LOOP, 2, GL_LINES, {0, 1, 1, 0}},
+        PrimitiveCase{"loopOfOne", GL_LINE_LOOP, 1, GL_LINES, {}}),
     CaseName());
 
 TEST_F(Layer, CurrentColourIsCarriedAcrossVerticesPrimitivesAndFlushes)
@@ -124,11 +125,11 @@ TEST_F(Layer, CurrentColourIsCarriedAcrossVerticesPrimitivesAndFlushes)
     const Colour first{10, 20, 30, 100};
     const Colour second{40, 50, 60, 255};
     ASSERT_EQ(draws().size(), 2U);
-    ASSERT_EQ(draws()[0].vertices.size(), 12U);
-    const std::vector<Colour> firstQuad = {first, first, second, first, second, second};
-    for (std::size_t i = 0; i < 6; ++i) {
+    ASSERT_EQ(draws()[0].vertices.size(), 8U);
+    const std::vector<Colour> firstQuad = {first, first, second, second};
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(colourOf(draws()[0].vertices[i]), firstQuad[i]) << "vertex " << i;
-        EXPECT_EQ(colourOf(draws()[0].vertices[6 + i]), second) << "second quad, vertex " << i;
+        EXPECT_EQ(colourOf(draws()[0].vertices[4 + i]), second) << "second quad, vertex " << i;
     }
     for (const Vertex &v : draws()[1].vertices) {
         EXPECT_EQ(colourOf(v), second) << "after the flush";
@@ -150,13 +151,13 @@ TEST_F(Layer, BatchesKeepTheOrderOfPrimitivesStateChangesAndMatrices)
     const std::vector<std::string> expected = {
         "clear " + std::to_string(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT),
         "lines 4",
-        "triangles 12",
+        "quads 8",
         "lines 4",
         "lines 4",
         "enable " + std::to_string(GL_BLEND)};
     EXPECT_EQ(calls(), expected);
     ASSERT_EQ(draws().size(), 4U);
-    EXPECT_EQ(draws()[1].vertices[6].x, 0.0F) << "the second quad follows the first";
+    EXPECT_EQ(draws()[1].vertices[4].x, 0.0F) << "the second quad follows the first";
     EXPECT_EQ(draws()[2].transform.m, Matrix::identity().m);
     EXPECT_NE(draws()[3].transform.m, Matrix::identity().m) << "drawn after the rotation";
 }
@@ -208,16 +209,16 @@ TEST_F(Layer, ProgramsOutlineAndCubesKeepTheirColours)
     }
 
     const std::vector<Vertex> &cubes = draws()[1].vertices;
-    ASSERT_EQ(draws()[1].mode, static_cast<GLenum>(GL_TRIANGLES));
-    ASSERT_EQ(cubes.size(), 2U * 6U * 6U);
+    ASSERT_EQ(draws()[1].mode, static_cast<GLenum>(GL_QUADS));
+    ASSERT_EQ(cubes.size(), 2U * 6U * 4U);
     const Colour faces[6] = {{255, 0, 0, 100},   {0, 255, 0, 100},   {0, 0, 255, 100},
                              {255, 255, 0, 100}, {255, 0, 255, 100}, {0, 255, 255, 100}};
     const Colour white{255, 255, 255, 100};
     for (int cube = 0; cube < 2; ++cube) {
-        const Vertex *first = &cubes[static_cast<std::size_t>(cube) * 36];
+        const Vertex *first = &cubes[static_cast<std::size_t>(cube) * 24];
         float low[3] = {first->x, first->y, first->z};
         float high[3] = {first->x, first->y, first->z};
-        for (int i = 0; i < 36; ++i) {
+        for (int i = 0; i < 24; ++i) {
             const float p[3] = {first[i].x, first[i].y, first[i].z};
             for (int axis = 0; axis < 3; ++axis) {
                 low[axis] = std::min(low[axis], p[axis]);
@@ -226,8 +227,8 @@ TEST_F(Layer, ProgramsOutlineAndCubesKeepTheirColours)
         }
         EXPECT_EQ(low[0] < 0, cube == 0) << "cells are drawn in the order of the world";
         for (int face = 0; face < 6; ++face) {
-            for (int i = 0; i < 6; ++i) {
-                const Vertex &v = first[face * 6 + i];
+            for (int i = 0; i < 4; ++i) {
+                const Vertex &v = first[face * 4 + i];
                 const bool atLow = v.x == low[0] && v.y == low[1] && v.z == low[2];
                 const bool atHigh = v.x == high[0] && v.y == high[1] && v.z == high[2];
                 EXPECT_EQ(colourOf(v), atLow || atHigh ? white : faces[face])
@@ -239,7 +240,9 @@ TEST_F(Layer, ProgramsOutlineAndCubesKeepTheirColours)
 
 } // namespace
 
-FixedPipeline &pagePipeline()
+FixedPipeline *pagePipelineMade = nullptr;
+
+FixedPipeline &makePagePipeline()
 {
     return *pipelineUnderTest;
 }

@@ -1,3 +1,4 @@
+// A renderer double that records the batches the layer hands it.
 #ifndef CUBARIUM_TESTS_RECORDING_RENDERER_H
 #define CUBARIUM_TESTS_RECORDING_RENDERER_H
 
@@ -31,7 +32,7 @@ public:
               const Matrix &projectionTimesModelView) override
     {
         draws.push_back({mode, {vertices, vertices + count}, projectionTimesModelView});
-        calls.push_back(std::string(mode == GL_TRIANGLES ? "triangles " : "lines ") +
+        calls.push_back(std::string(mode == GL_QUADS ? "quads " : "lines ") +
                         std::to_string(count));
     }
 

@@ -92,7 +92,7 @@ TEST_F(Restore, TheFirstFrameBackRebuildsAndReplaysTheStateBeforeDrawing)
     frame();
     const std::vector<std::string> expected{"build",    enableDepth, enableBlend,
                                             blendAlpha, "restored",  "clear",
-                                            "draw 6",   "clear",     "draw 6"};
+                                            "draw 4",   "clear",     "draw 4"};
     EXPECT_EQ(device.calls, expected);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Restore, StateSetWhileLostIsReplayed)
 TEST_F(Restore, AFrameNeverLostRebuildsNothing)
 {
     frame();
-    EXPECT_EQ(device.calls, (std::vector<std::string>{"clear", "draw 6"}));
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"clear", "draw 4"}));
 }
 
 } // namespace
