@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Records the animated picture in the README from the program itself: it runs
+# Records the animated picture of docs/running.md from the program itself: it runs
 # the built binary on a virtual X server and grabs its window ten times a
 # second for seven seconds, while the freshly seeded world grows and the
 # scene spins, with a two-second mouse drag in the middle that turns the box

@@ -186,6 +186,6 @@ elif command -v pacman >/dev/null; then
     mapfile -t pkgs < <(wanted arch)
     [ ${#pkgs[@]} -eq 0 ] || as_root pacman -S --needed --noconfirm "${pkgs[@]}"
 else
-    echo "Unknown package manager: install the packages named in the README by hand." >&2
+    echo "Unknown package manager: install the packages named in docs/install.md by hand." >&2
     exit 1
 fi

@@ -52,7 +52,7 @@ pack_source() {
 }
 
 # The Debian package and the RPM, made from the unpacked source tarball as
-# its README says.
+# docs/install.md says.
 build_packages() {
     local tree=$work/build/$base
     mkdir -p "$work/build"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# CUBARIUM_INSTALL_GAMESDIR given on the command line, as the README has it,
-# from a folder other than the build's: a relative value lands under the
-# install prefix, whichever prefix the install takes, and an absolute one as
-# it is; the menu entry's Exec names the program where it landed, and
+# CUBARIUM_INSTALL_GAMESDIR given on the command line, as docs/install.md
+# has it, from a folder other than the build's: a relative value lands under
+# the install prefix, whichever prefix the install takes, and an absolute one
+# as it is; the menu entry's Exec names the program where it landed, and
 # nothing lands in the folder cmake ran in.
 #   install_gamesdir.sh SOURCE_DIR WORK_DIR
 set -euo pipefail

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The README's steps, taken in the source tarball of a release unpacked in a
-# fresh folder, with no history and no SOURCE_DATE_EPOCH: the Debian package
-# and the RPM that cpack makes there under umask 022 are the release's, byte
-# for byte; and the install from source into a throw-away root, followed by
-# the README's uninstall, leaves the root as it was.
+# The steps of docs/install.md and docs/releasing.md, taken in the source
+# tarball of a release unpacked in a fresh folder, with no history and no
+# SOURCE_DATE_EPOCH: the Debian package and the RPM that cpack makes there
+# under umask 022 are the release's, byte for byte; and the install from
+# source into a throw-away root, followed by the uninstall of
+# docs/install.md, leaves the root as it was.
 #   release_readme_steps.sh DIST_DIR VERSION EXPECTED_FILES WORK_DIR
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
@@ -27,7 +28,7 @@ umask 022
     cmake --build --preset release -j"$(nproc)"
     (cd build-release && cpack -G DEB)
     (cd build-release && cpack -G RPM)
-} >"$work/build.log" 2>&1 || fail "the README's package steps failed:"$'\n'"$(cat "$work/build.log")"
+} >"$work/build.log" 2>&1 || fail "the package steps of docs/install.md failed:"$'\n'"$(cat "$work/build.log")"
 
 report=""
 for package in "$dist"/*.deb "$dist"/*.rpm; do
@@ -35,7 +36,7 @@ for package in "$dist"/*.deb "$dist"/*.rpm; do
 done
 [ -z "$report" ] || fail "the packages built from the tarball are not the release's:"$'\n'"$report"
 
-# Installs into a throw-away root and uninstalls as the README says, which
+# Installs into a throw-away root and uninstalls as docs/install.md says, which
 # must leave the root as it was: once with no folder there at all, once with
 # the folders that a desktop system shares between programs, which stay.
 install_and_uninstall() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # reprotest builds the packages twice from a release's source tarball with
-# the README's steps, varying everything it can vary here between the two
-# builds (all but the user, which needs sudo, and whatever needs a privilege
-# that this machine refuses, which it names), and finds them the same.
+# the steps of docs/install.md, varying everything it can vary here between
+# the two builds (all but the user, which needs sudo, and whatever needs a
+# privilege that this machine refuses, which it names), and finds them the
+# same.
 #   release_reprotest.sh SOURCE_TARBALL WORK_DIR
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
