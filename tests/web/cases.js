@@ -629,8 +629,10 @@ cases['Page.GraphicsLostSaysSoAndOffersAReload'] = (context) => onRunningPage(co
   assert.equal(await program.waitForState((state) => state === 'graphics-lost', 5000), 'graphics-lost');
   assert.match(await program.message() || '', lostText);
   assert.equal(await reloadShown(), false, 'a reload offered at once');
+  // The browser gives a context back as it gives the first one: on a busy
+  // machine, that takes as long.
   await loseContext(program, 'restoreContext');
-  assert.equal(await program.waitForState((state) => state === 'running', 5000), 'running');
+  assert.equal(await program.waitForState((state) => state === 'running', patience.firstFrame), 'running');
   assert.equal(await program.message(), null, 'the message once the graphics are back');
 
   await loseContext(program, 'loseContext');

@@ -4,7 +4,7 @@
 // that turns the view as far at any ratio, a context that the browser takes
 // away and gives back, and a shader that does not build.
 const assert = require('node:assert/strict');
-const { sleep } = require('./harness/page');
+const { sleep, patience } = require('./harness/page');
 const {
   onGraphicsPage, firstFrame, until, resizeTo, outlineBox, assertBoxesNear,
   countGraphicsCallbacks, graphicsCallbacks, loseContext, contextLost,
@@ -93,9 +93,11 @@ cases['Graphics.LostAndRestoredKeepsThePicture'] = (context) =>
     assert.equal((await program.frames()).length, framesWhileLost, 'frames were drawn while lost');
 
     await loseContext(program, 'restoreContext');
-    assert.ok(await until(async () => (await graphicsCallbacks(program)).restored === 1, 5000),
+    // The browser gives a context back as it gives the first one: on a busy
+    // machine, that takes as long.
+    assert.ok(await until(async () => (await graphicsCallbacks(program)).restored === 1, patience.firstFrame),
       'the page did not hear of the return');
-    assert.ok(await program.waitForPicture(before, 5000), 'the picture after the return differs');
+    assert.ok(await program.waitForPicture(before, patience.settle), 'the picture after the return differs');
     assert.deepEqual(await graphicsCallbacks(program), { lost: 1, restored: 1 });
   });
 
