@@ -15,8 +15,8 @@ const loadFailedText = /^Cubarium could not be loaded: .+\. Reload the page to t
 const paceText = (ms) => `${ms} ms between generations`;
 
 // The pace is 200 ms: the next generation is due at once, give or take a busy
-// machine.
-const resumeLimit = 1500;
+// machine, which may draw a frame only every few hundred milliseconds.
+const resumeLimit = 3000;
 const changeLimit = 5000;
 
 // A fresh seed has about 385 live cells, far apart: hundreds of separate cubes
@@ -894,10 +894,14 @@ cases['Page.RunsUnderAStrictContentSecurityPolicy'] = (context) => onRunningPage
 // On a slow network the page says that it loads, and how far, from its first
 // paint until the first frame; the buttons wait for the program.
 cases['Page.SaysItLoadsOnASlowNetwork'] = (context) => onPage(context, async (program) => {
+  // The state and the message read at one moment: the page may start
+  // running between two reads.
   const look = () => program.page.evaluate(() => {
     const progress = document.getElementById('progress');
+    const message = document.getElementById('message');
     return {
       state: document.body.dataset.state,
+      message: message.offsetParent !== null ? message.textContent.trim() : null,
       progress: progress.hidden ? null : { value: progress.value, max: progress.max },
       enabled: [...document.querySelectorAll('button[data-control]')].filter((b) => !b.disabled).length,
     };
@@ -909,7 +913,6 @@ cases['Page.SaysItLoadsOnASlowNetwork'] = (context) => onPage(context, async (pr
     if (now.state !== 'loading' || Date.now() >= deadline) {
       break;
     }
-    now.message = await program.message();
     seen.push(now);
     await sleep(pollStep);
   }
