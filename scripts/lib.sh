@@ -22,18 +22,19 @@ as_root() {
     fi
 }
 
-# Runs a command with its output kept in a log, which is shown only if the
-# command fails.
+# Runs a command with its output kept in a log, which is shown, with the
+# command, only if the command fails; returns the command's status, which
+# ends a script under set -e and counts as a failed step in test.sh.
 quietly() {
     local log status=0
     log=$(mktemp)
     "$@" >"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         cat "$log" >&2
-        rm -f "$log"
-        fail "failed: $*"
+        echo "${0##*/}: failed: $*" >&2
     fi
     rm -f "$log"
+    return "$status"
 }
 
 # Installs what each purpose given needs (scripts/install-deps.sh), once for

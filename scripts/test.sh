@@ -45,16 +45,6 @@ ran_and_failed() {
     return 1
 }
 
-# Runs a command with its output in a log, shown only if it fails.
-logged() {
-    local log status=0
-    log=$(mktemp)
-    "$@" >"$log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || cat "$log" >&2
-    rm -f "$log"
-    return "$status"
-}
-
 # npm ci failing (no network, say) leaves the browser tests without their
 # packages: they fail with the line said here, the rest of the suite runs.
 web_packages() {
@@ -98,7 +88,7 @@ export CUBARIUM_LEFT_OUT
 
 step "install-deps.sh test" install_deps test
 
-step "build-sanitize: configure" logged cmake --preset sanitize
+step "build-sanitize: configure" quietly cmake --preset sanitize
 step "build-sanitize: build" --after "build-sanitize: configure" cmake --build --preset sanitize -j "$jobs"
 step "build-sanitize: tests" --after "build-sanitize: build" ctest --preset sanitize -j "$jobs"
 
@@ -110,7 +100,7 @@ step "classic SDL 1.2 for the .classic desktop tests" scripts/fetch-classic-sdl.
 step "build-web.sh" scripts/build-web.sh
 step "npm ci --prefix tests/web" web_packages
 step "lint.sh" scripts/lint.sh
-step "build: configure" logged cmake --preset dev
+step "build: configure" quietly cmake --preset dev
 step "build: build" --after "build: configure" cmake --build --preset dev -j "$jobs"
 step "build: tests" --after "build: build" ctest --preset dev -j "$jobs"
 
