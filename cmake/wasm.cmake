@@ -17,13 +17,20 @@ target_link_options(cubarium_wasm_stack INTERFACE -sTOTAL_STACK=5242880)
 
 # Debian's Emscripten runs its JavaScript optimiser under node with modules
 # (acorn) that Debian keeps in /usr/share/nodejs, where node looks only
-# through NODE_PATH: every link gets it.
+# through NODE_PATH: each target that emcc links gets it, through
+# cubarium_wasm_link_environment.
 set(default_node_path "$ENV{NODE_PATH}")
 if(NOT default_node_path AND IS_DIRECTORY /usr/share/nodejs/acorn)
   set(default_node_path /usr/share/nodejs)
 endif()
 set(CUBARIUM_EMSCRIPTEN_NODE_PATH "${default_node_path}"
     CACHE PATH "NODE_PATH for the node that Emscripten's links run")
-if(CUBARIUM_EMSCRIPTEN_NODE_PATH)
-  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${CUBARIUM_EMSCRIPTEN_NODE_PATH})
-endif()
+
+# Links each of the targets (executables) with NODE_PATH set for the node
+# that emcc runs.
+function(cubarium_wasm_link_environment)
+  if(CUBARIUM_EMSCRIPTEN_NODE_PATH)
+    set_property(TARGET ${ARGN} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
+                                                             NODE_PATH=${CUBARIUM_EMSCRIPTEN_NODE_PATH})
+  endif()
+endfunction()

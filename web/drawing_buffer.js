@@ -1,5 +1,6 @@
-// The program's WebGL drawing buffer: as many pixels as the canvas covers on
-// the screen, and a lost context handed back to the program.
+// The program's WebGL context and its drawing buffer: as many pixels as the
+// canvas covers on the screen; and the page's whole handling of a lost
+// context, between the browser, the program's layer and the page.
 'use strict';
 window.CubariumDrawingBuffer = (function () {
   // Opaque, as a window is, with a depth buffer. Each frame is drawn whole
@@ -61,9 +62,19 @@ window.CubariumDrawingBuffer = (function () {
         module().onGraphicsLost();
       }
     });
-    // The layer sees the context back at its next frame, makes its GL
-    // objects again and then tells the page (Module.onGraphicsRestored).
+    // The layer sees the context back at its next frame (lost()), makes its
+    // GL objects again and then says so (restored()).
     canvas.addEventListener('webglcontextrestored', () => fit(canvas));
+  }
+
+  function lost() {
+    return context.isContextLost();
+  }
+
+  function restored() {
+    if (module().onGraphicsRestored) {
+      module().onGraphicsRestored();
+    }
   }
 
   function createContext(canvas) {
@@ -86,5 +97,5 @@ window.CubariumDrawingBuffer = (function () {
     return context;
   }
 
-  return { createContext, fit, followRatio };
+  return { createContext, fit, followRatio, lost, restored };
 })();

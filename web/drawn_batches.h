@@ -2,7 +2,7 @@
 #ifndef CUBARIUM_WEB_DRAWN_BATCHES_H
 #define CUBARIUM_WEB_DRAWN_BATCHES_H
 
-#include "fixed_pipeline.h"
+#include "renderer.h"
 
 #include <cstddef>
 #include <vector>

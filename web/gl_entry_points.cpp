@@ -1,7 +1,7 @@
 // The GL 1.1 and GLU calls the program makes, as the page provides them: each
 // goes to the page's one pipeline. Defined here, they take the place of the
 // runtime's own GL names of the same calls.
-#include "web_platform.h"
+#include "page_pipeline.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

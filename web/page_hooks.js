@@ -14,24 +14,21 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // A lost context is drawing_buffer.js's to handle, which page.js makes sure
+  // of before it starts the program: the layer asks it whether the context
+  // is lost, and tells it when it draws again.
+  pageContextLost: function () {
+    return CubariumDrawingBuffer.lost() ? 1 : 0;
+  },
+
   pageGraphicsRestored: function () {
-    if (Module['onGraphicsRestored']) {
-      Module['onGraphicsRestored']();
-    }
+    CubariumDrawingBuffer.restored();
   },
 
-  pageGraphicsLost: function () {
-    return GLctx.isContextLost() ? 1 : 0;
-  },
-
-  // At the start of each frame: whether the context is lost, once the buffer
-  // has followed a change of the screen's pixel ratio that the browser did
-  // not report.
+  // Before each frame is drawn: the buffer follows a change of the screen's
+  // pixel ratio that the browser did not report.
   pageFrameStarts: function () {
-    if (typeof CubariumDrawingBuffer !== 'undefined') {
-      CubariumDrawingBuffer.followRatio(Module['canvas']);
-    }
-    return GLctx.isContextLost() ? 1 : 0;
+    CubariumDrawingBuffer.followRatio(Module['canvas']);
   },
 
   // Ends the program as any failure of the runtime does: the page shows why.

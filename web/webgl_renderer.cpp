@@ -1,22 +1,13 @@
 // The batches of a frame drawn through WebGL: one shader, indexed quads, uploads only when changed.
 #include "webgl_renderer.h"
 
-#include "web_platform.h"
+#include "page_hooks.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 #include <webgl/webgl1.h>
-
-// In page_hooks.js.
-extern "C" {
-void pageWindowOpened();
-int pageGraphicsLost();
-int pageFrameStarts();
-void pageGraphicsRestored();
-[[noreturn]] void pageGraphicsFailed(const char *message);
-}
 
 namespace {
 
@@ -74,66 +65,72 @@ void pointAt(std::size_t first)
                                      reinterpret_cast<const void *>(at + offsetof(Vertex, r)));
 }
 
-// A shader that does not build leaves nothing to draw with: the program
-// stops, saying why, unless the context was lost meanwhile, which fails
-// every build and is made good when it comes back.
-void check(bool built, const std::string &what, const std::string &log)
+std::string failure(const std::string &what, const char *log)
 {
-    if (!built && !pageGraphicsLost()) {
-        pageGraphicsFailed(("the graphics' " + what + (log.empty() ? "" : ": " + log)).c_str());
-    }
+    return "the graphics' " + what + (log[0] == '\0' ? "" : std::string(": ") + log);
 }
 
-std::string shaderLog(GLuint shader)
-{
-    char log[1024] = "";
-    emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    return log;
-}
-
-GLuint compiled(GLenum kind, const char *source)
+// Compiles a shader into the program, or says why it did not compile.
+std::string attach(GLuint program, GLenum kind, const char *source)
 {
     const GLuint shader = emscripten_glCreateShader(kind);
     emscripten_glShaderSource(shader, 1, &source, nullptr);
     emscripten_glCompileShader(shader);
     GLint status = GL_FALSE;
     emscripten_glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    check(status == GL_TRUE,
-          std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader did not compile",
-          shaderLog(shader));
-    return shader;
+    if (status != GL_TRUE) {
+        char log[1024] = "";
+        emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        return failure(std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                           " shader did not compile",
+                       log);
+    }
+    emscripten_glAttachShader(program, shader);
+    return "";
 }
 
-void linked(GLuint program)
+// Why the program did not link, or nothing.
+std::string link(GLuint program)
 {
     emscripten_glLinkProgram(program);
     GLint status = GL_FALSE;
     emscripten_glGetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status == GL_TRUE) {
+        return "";
+    }
     char log[1024] = "";
     emscripten_glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    check(status == GL_TRUE, "shader program did not link", log);
+    return failure("shader program did not link", log);
 }
 
 } // namespace
 
-WebGlDevice::WebGlDevice() : transformLocation(-1)
+WebGlRenderer::WebGlRenderer() : transformLocation(-1)
 {
     pageWindowOpened();
+    makeObjects();
 }
 
-bool WebGlDevice::lost()
+bool WebGlRenderer::contextLost()
 {
-    return pageFrameStarts() != 0;
+    return pageContextLost() != 0;
 }
 
-void WebGlDevice::build()
+std::string WebGlRenderer::build()
 {
     const GLuint program = emscripten_glCreateProgram();
-    emscripten_glAttachShader(program, compiled(GL_VERTEX_SHADER, vertexShader));
-    emscripten_glAttachShader(program, compiled(GL_FRAGMENT_SHADER, fragmentShader));
-    emscripten_glBindAttribLocation(program, positionAttribute, "position");
-    emscripten_glBindAttribLocation(program, colourAttribute, "colour");
-    linked(program);
+    std::string failed = attach(program, GL_VERTEX_SHADER, vertexShader);
+    if (failed.empty()) {
+        failed = attach(program, GL_FRAGMENT_SHADER, fragmentShader);
+    }
+    if (failed.empty()) {
+        emscripten_glBindAttribLocation(program, positionAttribute, "position");
+        emscripten_glBindAttribLocation(program, colourAttribute, "colour");
+        failed = link(program);
+    }
+    if (!failed.empty()) {
+        return failed;
+    }
     emscripten_glUseProgram(program);
     transformLocation = emscripten_glGetUniformLocation(program, "transform");
 
@@ -143,31 +140,38 @@ void WebGlDevice::build()
     // Those of a lost context are gone with it.
     buffers.clear();
     drawn.forget();
+    return "";
 }
 
-void WebGlDevice::restored()
+void WebGlRenderer::restored()
 {
     pageGraphicsRestored();
 }
 
-void WebGlDevice::clear(GLbitfield mask)
+void WebGlRenderer::fail(const std::string &why)
 {
+    pageGraphicsFailed(why.c_str());
+}
+
+void WebGlRenderer::clear(GLbitfield mask)
+{
+    pageFrameStarts();
     drawn.startFrame();
     emscripten_glClear(mask);
 }
 
-void WebGlDevice::enable(GLenum capability)
+void WebGlRenderer::applyEnable(GLenum capability)
 {
     emscripten_glEnable(capability);
 }
 
-void WebGlDevice::blendFunc(GLenum source, GLenum destination)
+void WebGlRenderer::applyBlendFunc(GLenum source, GLenum destination)
 {
     emscripten_glBlendFunc(source, destination);
 }
 
-void WebGlDevice::draw(GLenum mode, const Vertex *vertices, std::size_t count,
-                       const Matrix &projectionTimesModelView)
+void WebGlRenderer::draw(GLenum mode, const Vertex *vertices, std::size_t count,
+                         const Matrix &projectionTimesModelView)
 {
     GLfloat transform[16];
     for (int i = 0; i < 16; ++i) {
@@ -189,7 +193,7 @@ void WebGlDevice::draw(GLenum mode, const Vertex *vertices, std::size_t count,
 }
 
 // Binds the draw's own buffer, filled only when its vertices changed.
-void WebGlDevice::upload(const Vertex *vertices, std::size_t count)
+void WebGlRenderer::upload(const Vertex *vertices, std::size_t count)
 {
     const DrawnBatches::Place place = drawn.take(vertices, count);
     if (place.index == buffers.size()) {
@@ -202,15 +206,4 @@ void WebGlDevice::upload(const Vertex *vertices, std::size_t count)
         emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)),
                                 vertices, GL_DYNAMIC_DRAW);
     }
-}
-
-FixedPipeline *pagePipelineMade = nullptr;
-
-FixedPipeline &makePagePipeline()
-{
-    static WebGlDevice device;
-    static RestoringRenderer renderer(device);
-    static FixedPipeline pipeline(renderer);
-    pagePipelineMade = &pipeline;
-    return pipeline;
 }

@@ -3,8 +3,9 @@
 #define CUBARIUM_WEB_WEBGL_RENDERER_H
 
 #include "drawn_batches.h"
-#include "graphics_device.h"
+#include "restoring_renderer.h"
 
+#include <string>
 #include <vector>
 
 // Draws the pipeline's batches with WebGL 1, through the page's current
@@ -12,23 +13,25 @@
 // vertices changed, one index buffer that makes each quad's four corners two
 // triangles, and one shader that applies the draw's matrix and the vertices'
 // colours.
-class WebGlDevice : public GraphicsDevice
+class WebGlRenderer final : public RestoringRenderer
 {
 public:
     // Needs the page's context current: made at the program's first GL
     // call, once its window is open.
-    WebGlDevice();
+    WebGlRenderer();
 
-    bool lost() override;
-    void build() override;
-    void restored() override;
     void clear(GLbitfield mask) override;
-    void enable(GLenum capability) override;
-    void blendFunc(GLenum source, GLenum destination) override;
     void draw(GLenum mode, const Vertex *vertices, std::size_t count,
               const Matrix &projectionTimesModelView) override;
 
 private:
+    bool contextLost() override;
+    std::string build() override;
+    void applyEnable(GLenum capability) override;
+    void applyBlendFunc(GLenum source, GLenum destination) override;
+    void restored() override;
+    void fail(const std::string &why) override;
+
     void upload(const Vertex *vertices, std::size_t count);
 
     GLint transformLocation;

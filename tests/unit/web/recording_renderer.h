@@ -2,7 +2,7 @@
 #ifndef CUBARIUM_TESTS_RECORDING_RENDERER_H
 #define CUBARIUM_TESTS_RECORDING_RENDERER_H
 
-#include "fixed_pipeline.h"
+#include "renderer.h"
 
 #include <string>
 #include <vector>

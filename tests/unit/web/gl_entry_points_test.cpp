@@ -4,8 +4,8 @@
 // when it was given, and the batches in the order the calls came.
 #include "case_name.h"
 #include "open_domain.h"
+#include "page_pipeline.h"
 #include "recording_renderer.h"
-#include "web_platform.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -1,7 +1,7 @@
 # Makes the browser version's site anew: the program's cubarium.js and
 # cubarium.wasm, the listed files of web/, each where the page finds it, and
 # release.json, the service worker's list of them; all readable by all. Run
-# by web/CMakeLists.txt with -D settings=FILE.
+# by CMakeLists.txt beside it with -D settings=FILE.
 include(${settings})
 
 file(REMOVE_RECURSE ${site})

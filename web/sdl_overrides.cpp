@@ -1,6 +1,7 @@
-// What the page's SDL lacks or does otherwise than the program needs.
+// The SDL functions, and the one of Xlib, that the page defines in place of its runtime's.
 #include "gamelife.h"
-#include "web_platform.h"
+#include "page_hooks.h"
+#include "page_pipeline.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -8,12 +9,6 @@
 
 // The program's domain, made by its start-up.
 extern GameOfLife *domain;
-
-// In page_hooks.js.
-extern "C" {
-void pageFirstFrameDrawn();
-void pageStatusChanged(int paused, Uint32 lifeTime);
-}
 
 namespace {
 

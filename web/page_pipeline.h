@@ -1,6 +1,6 @@
-// The pipeline behind the page's GL calls, drawing with WebGL.
-#ifndef CUBARIUM_WEB_WEB_PLATFORM_H
-#define CUBARIUM_WEB_WEB_PLATFORM_H
+// The page's one pipeline, behind its GL calls, drawing with WebGL.
+#ifndef CUBARIUM_WEB_PAGE_PIPELINE_H
+#define CUBARIUM_WEB_PAGE_PIPELINE_H
 
 #include "fixed_pipeline.h"
 

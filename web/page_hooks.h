@@ -1,0 +1,24 @@
+// What the page's script gives the layer: the functions of page_hooks.js, imported by the program.
+#ifndef CUBARIUM_WEB_PAGE_HOOKS_H
+#define CUBARIUM_WEB_PAGE_HOOKS_H
+
+#include <cstdint>
+
+extern "C" {
+// At the program's first GL call, its window open: the page takes the
+// window's size as the one the pointer is given in.
+void pageWindowOpened();
+// Before each frame is drawn: the drawing buffer follows the screen.
+void pageFrameStarts();
+// Nonzero while the browser has taken the WebGL context away.
+int pageContextLost();
+// The layer draws again after a lost context.
+void pageGraphicsRestored();
+// Ends the program; the page shows the message.
+[[noreturn]] void pageGraphicsFailed(const char *message);
+void pageFirstFrameDrawn();
+// paused is 1 or 0; lifeTime is the time between generations, in ms.
+void pageStatusChanged(int paused, std::uint32_t lifeTime);
+}
+
+#endif
