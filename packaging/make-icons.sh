@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Redraws the program's icons from a screenshot of the program itself: it runs
 # the built binary on a virtual X server, raises the eye a little with a mouse
-# drag, zooms out one notch so that the whole box fits, waits until the spin
-# shows the box from a corner, then crops the box and its cubes and scales the
-# square to every icon size. The world is seeded from the clock, so every run
-# gives a different picture. The page's two icons come from the same square.
+# drag, zooms out one notch so that the whole box fits, lets the spin turn the
+# box to a corner, then crops the box and its cubes and scales the square to
+# every icon size, the desktop's and the page's alike. The program's clocks
+# are wound by packaging/icon_clock.cpp, preloaded: the world is seeded from
+# one fixed second and the frames fall at fixed instants, so every run draws
+# the same picture.
 #   packaging/make-icons.sh [BUILD_DIR]    (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,13 +19,25 @@ binary=${1:-build}/cubarium
 work=$(mktemp -d)
 at_exit rm -rf "$work"
 
+# The second the world is seeded from. Some worlds die out within 53
+# generations, others crowd the box (and the page's icons, which have to stay
+# small); this one fills its upper part.
+seed_second=5
 # The scene spins 20 degrees a second from 0, so at 11.25 s it has turned
-# 225 degrees: a view along a diagonal of the box, some 56 generations in.
+# 225 degrees: a view along a diagonal of the box. A generation takes seven
+# 30 ms frames, so that is 53 generations in.
+stop_ms=11250
+
+c++ -std=c++17 -O2 -Wall -Wextra -shared -fPIC -o "$work/icon_clock.so" packaging/icon_clock.cpp
+
+# The drag and the zoom are taken while the program's clock stands at 0; the
+# picture is taken once it has stopped.
 capture() {
-    local started window
+    local clock=$work/clock window
+    mkdir "$clock"
     start_virtual_display
-    start_program "$binary"
-    started=$(date +%s%N)
+    start_program env LD_PRELOAD="$work/icon_clock.so" CUBARIUM_CLOCK_SECOND="$seed_second" \
+        CUBARIUM_CLOCK_DIR="$clock" CUBARIUM_CLOCK_STOP_MS="$stop_ms" "$binary"
     window=$(wait_for_window)
     xdotool mousemove --window "$window" 512 300 click 5 mousedown 1
     for _ in 1 2 3 4 5 6 7 8; do
@@ -31,8 +45,15 @@ capture() {
         sleep 0.02
     done
     xdotool mouseup 1
-    sleep "$(awk -v started="$started" -v now="$(date +%s%N)" \
-        'BEGIN { left = 11.25 - (now - started) / 1e9; print (left > 0 ? left : 0) }')"
+    # While its clock stands still the program still takes its events, every
+    # 30 ms.
+    sleep 0.5
+    touch "$clock/go"
+    for _ in $(seq 600); do
+        [ ! -e "$clock/stopped" ] || break
+        sleep 0.1
+    done
+    [ -e "$clock/stopped" ] || fail "the program's clock did not reach ${stop_ms} ms within 60 s"
     grab_window "$window" "$1"
     xdotool key --window "$window" Escape
     wait_program

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the tree's sources against its style: clang-format (Debian 12's, 14,
-# which the tree is laid out with) on the C++ of src/, web/, bench/ and
-# tests/, cmake-format (.cmake-format.py) on every CMake file, shellcheck on
+# which the tree is laid out with) on the C++ of src/, web/, bench/, tests/
+# and packaging/, cmake-format (.cmake-format.py) on every CMake file, shellcheck on
 # every shell script, and ESLint (tests/web/eslint.config.js) on the
 # JavaScript of web/ and tests/web/. Installs what it lacks: the tools
 # through scripts/install-deps.sh lint, ESLint with `npm ci --prefix
@@ -41,7 +41,7 @@ clang_format_14() {
 
 check_cpp() {
     local files
-    mapfile -t files < <(tree_files | grep -E '^\./(src|web|bench|tests)/.*\.(cpp|h)$')
+    mapfile -t files < <(tree_files | grep -E '^\./(src|web|bench|tests|packaging)/.*\.(cpp|h)$')
     [ ${#files[@]} -eq 0 ] || "$clang_format" --dry-run --Werror "${files[@]}"
 }
 
