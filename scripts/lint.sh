@@ -89,6 +89,9 @@ install_eslint() {
 
 install_deps lint
 clang_format=$(clang_format_14)
+for tool in cmake-format shellcheck; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh lint installs it)"
+done
 eslint=tests/web/node_modules/.bin/eslint
 install_eslint
 
