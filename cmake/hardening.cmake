@@ -14,7 +14,8 @@ endif()
 # library as in the executable. A module (the frame counter) is made
 # position-independent by CMake itself.
 set(in_executable $<NOT:$<IN_LIST:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY;MODULE_LIBRARY>>)
-target_compile_options(cubarium_hardening INTERFACE $<${in_executable}:-fPIE> -fstack-protector-strong)
+target_compile_options(cubarium_hardening INTERFACE $<${in_executable}:-fPIE>
+                                                    -fstack-protector-strong)
 target_link_options(cubarium_hardening INTERFACE LINKER:-z,relro LINKER:-z,now
                     $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
 

@@ -13,5 +13,5 @@ cd "$(dirname "$0")/.."
 
 install_deps web
 cmake --preset web
-cmake --build --preset web -j "$(nproc)"
+cmake --build --preset web
 echo "build-web.sh: the site is in build-web/site/"

@@ -5,84 +5,76 @@
 #   install-deps.sh web    to build the browser version (scripts/build-web.sh)
 #   install-deps.sh release  to build the program and its packages
 #                            (scripts/release.sh)
+#   install-deps.sh lint   to check the sources' style (scripts/lint.sh)
 #   install-deps.sh test   to build and run every test and benchmark, the
-#                          browser version's among them
+#                          browser version's among them, and the lint
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 purpose=${1:-run}
 case $purpose in
-run | web | release | test) ;;
+run | web | release | lint | test) ;;
 *)
-    echo "install-deps.sh: unknown purpose '$purpose': run, web, release or test" >&2
+    echo "install-deps.sh: unknown purpose '$purpose': run, web, release, lint or test" >&2
     exit 2
     ;;
 esac
 
-# file: `cpack -G DEB` needs it to find the package's dependencies.
+# The package lists, FAMILY_LIST, by distribution family and what they are
+# for.
 # shellcheck disable=SC2034 # read through the nameref in wanted()
-debian_build=(g++ cmake make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
+{
+# file: `cpack -G DEB` needs it to find the package's dependencies; the
+# presets build with ninja, a plain cmake with make.
+debian_build=(g++ cmake ninja-build make pkg-config libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev
     libgl1-mesa-dri file)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_headless=(xvfb imagemagick xdotool)
 # The second line: the packaging checkers; the third: what checks that the
 # release is reproducible. The fourth: what classic SDL 1.2 needs to run, for
 # the desktop tests, which unpack it without installing it
-# (scripts/fetch-classic-sdl.sh). The next: the browsers the page is tested in.
-# The last: what scripts/lint.sh runs besides ESLint.
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+# (scripts/fetch-classic-sdl.sh). The last: the browsers the page is tested in.
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
     valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland
     lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
     reprotest diffoscope-minimal python3-rpm disorderfs faketime locales-all
     libasound2 libcaca0 libpulse0 libx11-6 libxext6
-    chromium firefox-esr
-    clang-format shellcheck)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+    chromium firefox-esr)
 debian_release=(dpkg-dev rpm)
-# The browser tests' runner, where no node and npm work yet.
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+# What scripts/lint.sh runs besides ESLint.
+debian_lint=(clang-format shellcheck cmake-format)
+# ESLint's and the browser tests' runner, where no node and npm work yet.
 debian_node=(nodejs npm)
 
 # The browser version is built with Debian 12's Emscripten (3.1.6), which
-# scripts/build-web.sh is written for; elsewhere it is left to the user.
-# shellcheck disable=SC2034 # read through the nameref in wanted()
-debian_web=(emscripten)
+# scripts/build-web.sh is written for; elsewhere it is left to the user. Its
+# preset builds with ninja too.
+debian_web=(emscripten cmake ninja-build)
 
-# shellcheck disable=SC2034 # read through the nameref in wanted()
-fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
-    mesa-libGLU-devel mesa-dri-drivers)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+fedora_build=(gcc-c++ cmake ninja-build make pkgconf-pkg-config sdl12-compat-devel
+    mesa-libGL-devel mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick xdotool)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libX11-devel libXtst-devel
     xorg-x11-utils valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston
     xorg-x11-server-Xwayland lintian devscripts appstream libxml2 rpm-build rpmlint gifsicle
-    chromium firefox clang-tools-extra ShellCheck)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+    chromium firefox)
 fedora_release=(dpkg-dev file rpm-build)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+fedora_lint=(clang-tools-extra ShellCheck)
 fedora_node=(nodejs npm)
 
-# shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_web=()
 
-# shellcheck disable=SC2034 # read through the nameref in wanted()
-arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+arch_build=(gcc cmake ninja make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick xdotool)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_test=(gtest benchmark libx11 libxtst xorg-xwininfo valgrind desktop-file-utils mandoc groff
     dpkg file xdotool weston xorg-xwayland
     appstream libxml2 rpm-tools rpmlint gifsicle
-    chromium firefox clang shellcheck)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+    chromium firefox)
 arch_release=(dpkg file rpm-tools)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
+arch_lint=(clang shellcheck)
 arch_node=(nodejs npm)
-# shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_web=()
+}
 
 # The package lists that each purpose takes.
 lists() {
@@ -90,10 +82,14 @@ lists() {
     run) echo build; [ -n "${DISPLAY:-}" ] || echo headless ;;
     web) echo web ;;
     release) echo build release ;;
-    test)
-        echo build headless test web
-        # A node and npm that already work are kept, wherever they came
-        # from: Debian 12's own node is older than many a user's.
+    lint | test)
+        if [ "$purpose" = test ]; then
+            echo build headless test web
+        fi
+        echo lint
+        # ESLint's and the browser tests' runner. A node and npm that
+        # already work are kept, wherever they came from: Debian 12's own
+        # node is older than many a user's.
         { command -v node && command -v npm; } >/dev/null || echo node
         ;;
     esac
@@ -142,9 +138,7 @@ apt_install() {
 
 apt_failed() {
     tail -n 25 "$1" >&2
-    echo "install-deps.sh: $2 failed (above; all its output is in $1);" \
-        "to retry: scripts/install-deps.sh $purpose" >&2
-    exit 1
+    fail "$2 failed (above; all its output is in $1); to retry: scripts/install-deps.sh $purpose"
 }
 
 # Turns apt's status lines (dlstatus:N:PERCENT:WHAT, pmstatus:PACKAGE:
@@ -186,6 +180,5 @@ elif command -v pacman >/dev/null; then
     mapfile -t pkgs < <(wanted arch)
     [ ${#pkgs[@]} -eq 0 ] || as_root pacman -S --needed --noconfirm "${pkgs[@]}"
 else
-    echo "Unknown package manager: install the packages named in docs/install.md by hand." >&2
-    exit 1
+    fail "unknown package manager: install the packages named in docs/install.md by hand"
 fi

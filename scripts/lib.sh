@@ -40,14 +40,15 @@ quietly() {
 # Installs what each purpose given needs (scripts/install-deps.sh), once for
 # a script and every script it starts: a purpose that a script further out
 # has installed is skipped, and so is any once `test` is, which takes in all
-# the others.
+# the others. Returns the failure itself, for a caller without set -e (a
+# step of test.sh).
 install_deps() {
     local purpose
     for purpose; do
         case " ${CUBARIUM_DEPS_INSTALLED:-} " in
         *" $purpose "* | *" test "*) continue ;;
         esac
-        "$lib_root/scripts/install-deps.sh" "$purpose"
+        "$lib_root/scripts/install-deps.sh" "$purpose" || return
         CUBARIUM_DEPS_INSTALLED="${CUBARIUM_DEPS_INSTALLED:+$CUBARIUM_DEPS_INSTALLED }$purpose"
         export CUBARIUM_DEPS_INSTALLED
     done

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Checks the tree's sources against its style: clang-format 14 (as
-# .clang-format says) on the C++ of src/, web/, bench/ and tests/, shellcheck
-# on every shell script, and ESLint (tests/web/eslint.config.js, installed by
-# `npm ci --prefix tests/web`) on the JavaScript of web/ and tests/web/.
-# Exits 0 when all of it is clean, and otherwise 1, after each tool has named
-# the files it finds fault with.
+# Checks the tree's sources against its style: clang-format (Debian 12's, 14,
+# which the tree is laid out with) on the C++ of src/, web/, bench/, tests/
+# and packaging/, cmake-format (.cmake-format.py) on every CMake file, shellcheck on
+# every shell script, and ESLint (tests/web/eslint.config.js) on the
+# JavaScript of web/ and tests/web/. Installs what it lacks: the tools
+# through scripts/install-deps.sh lint, ESLint with `npm ci --prefix
+# tests/web`. Exits 0 when all of it is clean, and otherwise 1, after each
+# tool has named the files it finds fault with.
 #   lint.sh [ROOT]    the tree to check (default: the one this script is in),
 #                     with its own settings and its own ESLint
 set -euo pipefail
@@ -22,24 +24,31 @@ tree_files() {
         -o -path ./out \) -prune -o -type f -print | sort
 }
 
-# Other versions of clang-format lay out some lines differently.
+# Other versions of clang-format lay out some lines differently from 14.
 clang_format_14() {
     local tool
     for tool in clang-format-14 clang-format; do
         if command -v "$tool" >/dev/null; then
             "$tool" --version | grep -q 'version 14\.' ||
-                echo "lint.sh: $tool is not version 14, the tree's: it may find faults that are not" >&2
+                echo "lint.sh: $tool is not version 14, which the tree is laid out with:" \
+                    "it may find faults that are not" >&2
             echo "$tool"
             return
         fi
     done
-    fail "clang-format is missing (scripts/install-deps.sh test installs it)"
+    fail "clang-format is missing (scripts/install-deps.sh lint installs it)"
 }
 
 check_cpp() {
     local files
-    mapfile -t files < <(tree_files | grep -E '^\./(src|web|bench|tests)/.*\.(cpp|h)$')
+    mapfile -t files < <(tree_files | grep -E '^\./(src|web|bench|tests|packaging)/.*\.(cpp|h)$')
     [ ${#files[@]} -eq 0 ] || "$clang_format" --dry-run --Werror "${files[@]}"
+}
+
+check_cmake() {
+    local files
+    mapfile -t files < <(tree_files | grep -E '/(CMakeLists\.txt|[^/]*\.cmake)$')
+    [ ${#files[@]} -eq 0 ] || cmake-format --config-files .cmake-format.py --check -- "${files[@]}"
 }
 
 # The scripts by name, and those without an extension by their first line.
@@ -70,15 +79,25 @@ check_js() {
     "$eslint" --config tests/web/eslint.config.js web tests/web
 }
 
+# ESLint as the tree's lock pins it.
+install_eslint() {
+    [ -x "$eslint" ] && return 0
+    echo "lint.sh: installing ESLint: npm ci --prefix tests/web"
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error ||
+        fail "npm ci --prefix tests/web failed in $PWD, so ESLint is not installed"
+}
+
+install_deps lint
 clang_format=$(clang_format_14)
-command -v shellcheck >/dev/null ||
-    fail "shellcheck is missing (scripts/install-deps.sh test installs it)"
+for tool in cmake-format shellcheck; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh lint installs it)"
+done
 eslint=tests/web/node_modules/.bin/eslint
-[ -x "$eslint" ] || fail "ESLint is not installed in $PWD/tests/web: run npm ci --prefix tests/web"
+install_eslint
 
 # Each check runs, whatever the others found.
 failed=()
-for check in cpp shell js; do
+for check in cpp cmake shell js; do
     "check_$check" || failed+=("$check")
 done
 [ ${#failed[@]} -eq 0 ] || fail "not clean: ${failed[*]} (above)"

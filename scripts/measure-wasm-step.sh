@@ -15,9 +15,9 @@ cd "$(dirname "$0")/.."
 
 install_deps test
 cmake --preset dev
-cmake --build --preset dev -j "$(nproc)" --target cubarium_step_timer
+cmake --build --preset dev --target cubarium_step_timer
 cmake --preset web
-cmake --build --preset web -j "$(nproc)" --target cubarium_step_timer cubarium_step_timer_scalar
+cmake --build --preset web --target cubarium_step_timer cubarium_step_timer_scalar
 
 out=build-web/step-bench
 mkdir -p "$out"

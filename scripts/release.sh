@@ -58,7 +58,7 @@ build_packages() {
     mkdir -p "$work/build"
     tar -xzf "$out/$base.tar.gz" -C "$work/build"
     (cd "$tree" && quietly cmake --preset release &&
-        quietly cmake --build --preset release -j "$(nproc)")
+        quietly cmake --build --preset release)
     (cd "$tree/build-release" && quietly cpack -G DEB && quietly cpack -G RPM)
     local package
     for package in "$tree"/build-release/*.deb "$tree"/build-release/*.rpm; do

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 install_deps run
 quietly cmake --preset release
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release
 
 if [ -n "${DISPLAY:-}" ]; then
     exec build-release/cubarium

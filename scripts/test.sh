@@ -10,40 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=SCRIPTDIR/lib.sh
 . scripts/lib.sh
+# shellcheck source=SCRIPTDIR/steps.sh
+. scripts/steps.sh
 
 jobs=$(nproc)
-failed=()
-
-# step NAME [--after EARLIER] COMMAND...: runs COMMAND and notes NAME as
-# failed if it fails; with --after, only once the step EARLIER has passed.
-step() {
-    local name=$1
-    shift
-    if [ "${1:-}" = --after ]; then
-        if ! passed "$2"; then
-            failed+=("$name (not run, since $2 did not pass)")
-            return 0
-        fi
-        shift 2
-    fi
-    echo "test.sh: $name"
-    "$@" || failed+=("$name")
-}
-
-# Whether the step NAME has run and passed, or run and failed.
-passed() {
-    local name
-    for name in "${failed[@]}"; do
-        [[ $name != "$1" && $name != "$1 (not run,"* ]] || return 1
-    done
-}
-ran_and_failed() {
-    local name
-    for name in "${failed[@]}"; do
-        [ "$name" != "$1" ] || return 0
-    done
-    return 1
-}
 
 # npm ci failing (no network, say) leaves the browser tests without their
 # packages: they fail with the line said here, the rest of the suite runs.
@@ -61,35 +31,22 @@ failed_tests() {
 }
 
 summary() {
-    local build ctest_failures
-    if [ -s "$CUBARIUM_LEFT_OUT" ]; then
-        echo "test.sh: left out on this machine:"
-        sed 's/^/  /' "$CUBARIUM_LEFT_OUT"
-    fi
-    rm -f "$CUBARIUM_LEFT_OUT"
-    if [ ${#failed[@]} -eq 0 ]; then
-        echo "test.sh: every step passed"
-        return 0
-    fi
-    echo "test.sh: failed:" >&2
-    printf '  %s\n' "${failed[@]}" >&2
+    local status=0 build ctest_failures
+    report_steps || status=$?
     for build in build-sanitize build; do
         ctest_failures=$(failed_tests "$build" || true)
-        if ran_and_failed "$build: tests" && [ -n "$ctest_failures" ]; then
+        if step_failed "$build: tests" && [ -n "$ctest_failures" ]; then
             echo "test.sh: the tests that failed in $build/: $ctest_failures" >&2
         fi
     done
-    return 1
+    return "$status"
 }
 
-# What the packaging tests leave out here, for want of a privilege.
-CUBARIUM_LEFT_OUT=$(mktemp)
-export CUBARIUM_LEFT_OUT
-
+begin_steps
 step "install-deps.sh test" install_deps test
 
 step "build-sanitize: configure" quietly cmake --preset sanitize
-step "build-sanitize: build" --after "build-sanitize: configure" cmake --build --preset sanitize -j "$jobs"
+step "build-sanitize: build" --after "build-sanitize: configure" cmake --build --preset sanitize
 step "build-sanitize: tests" --after "build-sanitize: build" ctest --preset sanitize -j "$jobs"
 
 # The desktop tests also run the program on classic SDL 1.2, unpacked from
@@ -101,7 +58,7 @@ step "build-web.sh" scripts/build-web.sh
 step "npm ci --prefix tests/web" web_packages
 step "lint.sh" scripts/lint.sh
 step "build: configure" quietly cmake --preset dev
-step "build: build" --after "build: configure" cmake --build --preset dev -j "$jobs"
+step "build: build" --after "build: configure" cmake --build --preset dev
 step "build: tests" --after "build: build" ctest --preset dev -j "$jobs"
 
 summary

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# scripts/lint.sh on a small tree with the project's own .clang-format and
-# ESLint settings: it passes on the tree as laid out, and fails, naming the
-# file, on each fault planted in a copy of it; without ESLint installed it
-# says what to run.
+# scripts/lint.sh on a small tree with the project's own .clang-format,
+# .cmake-format.py and ESLint settings: it passes on the tree as laid out,
+# and fails, naming the file, on each fault planted in a copy of it; where
+# ESLint cannot be installed it says what failed.
 #   lint_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -17,8 +17,8 @@ at_exit rm -rf "$work"
 # meeting the globals of where it runs.
 lay_out_clean_tree() {
     local tree=$1
-    mkdir -p "$tree"/{src,scripts,.ci,tests/support,tests/web,web}
-    cp "$source_dir/.clang-format" "$tree/"
+    mkdir -p "$tree"/{src,scripts,.ci,cmake,tests/support,tests/web,web}
+    cp "$source_dir/.clang-format" "$source_dir/.cmake-format.py" "$tree/"
     cp "$source_dir/tests/web/eslint.config.js" "$tree/tests/web/"
     ln -s "$source_dir/tests/web/node_modules" "$tree/tests/web/node_modules"
     cat >"$tree/src/world.cpp" <<'EOF'
@@ -42,6 +42,18 @@ public:
 };
 
 #endif
+EOF
+    cat >"$tree/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.18)
+project(World LANGUAGES CXX)
+include(cmake/world.cmake)
+add_library(world STATIC src/world.cpp)
+target_include_directories(world PUBLIC tests/support)
+EOF
+    cat >"$tree/cmake/world.cmake" <<'EOF'
+# The world's warnings.
+add_library(world_warnings INTERFACE)
+target_compile_options(world_warnings INTERFACE -Wall -Wextra)
 EOF
     cat >"$tree/scripts/greet.sh" <<'EOF'
 #!/usr/bin/env bash
@@ -96,6 +108,8 @@ fi
 faults=(
     'src/world.cpp|int  thrice(int value){return 3*value;}'
     'tests/support/world.h|struct Empty {int unused;};'
+    'CMakeLists.txt|target_link_libraries(world   PRIVATE world_warnings)'
+    'cmake/world.cmake|IF(WORLD_DEBUG)'$'\n''  add_compile_options(-g)'$'\n''ENDIF()'
     'scripts/greet.sh|ls $1'
     '.ci/run|echo $PATH'
     'web/page.js|const unusedInPage = 1;'
@@ -116,10 +130,12 @@ for fault in "${faults[@]}"; do
         fail "lint.sh failed on $file with '$line' but did not name it:"$'\n'"$output"
 done
 
+# With no ESLint and no lock to install it from, the npm ci that lint.sh
+# runs fails at once.
 rm "$clean/tests/web/node_modules"
 if output=$("$lint" "$clean" 2>&1); then
     fail "lint.sh passed a tree without ESLint"
 fi
-grep -qF 'npm ci --prefix tests/web' <<<"$output" ||
-    fail "lint.sh did not say to install ESLint:"$'\n'"$output"
+grep -qF 'npm ci --prefix tests/web failed' <<<"$output" ||
+    fail "lint.sh did not say that ESLint could not be installed:"$'\n'"$output"
 echo "lint.sh passed the clean tree and failed on each of ${#faults[@]} planted faults"

@@ -46,7 +46,7 @@ awk '{ print $NF }' <<<"$listing" | sed 's|^\./usr/||' | same_files "packaged fi
 awk '{ print $1, $2, $NF }' <<<"$listing" | usual_modes
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+at_exit rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 doc=$root/usr/share/doc/cubarium
 latest=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)

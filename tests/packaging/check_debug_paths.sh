@@ -18,7 +18,7 @@ tree=$(echo "$work"/a-folder-of-its-own/cubarium-*)
 {
     cd "$tree"
     cmake --preset release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build --preset release --target cubarium -j"$(nproc)"
+    cmake --build --preset release --target cubarium
 } >"$work/build.log" 2>&1 || fail "the build failed:"$'\n'"$(cat "$work/build.log")"
 
 executable=$tree/build-release/cubarium

@@ -10,7 +10,7 @@ need hardening-check
 deb=$(only_package "$1" deb)
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+at_exit rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 # The control-flow marking is left out: the C start-up files of Debian 12
 # carry none, so no program linked there can have it.

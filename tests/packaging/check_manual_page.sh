@@ -15,7 +15,7 @@ gzip -t "$compressed" || fail "${compressed#"$prefix"/} is not gzip data"
 # Uncompressed under its own name, since mandoc checks the section in the
 # name against the page's title line.
 unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
+at_exit rm -rf "$unpacked"
 page=$unpacked/cubarium.6
 zcat "$compressed" >"$page"
 

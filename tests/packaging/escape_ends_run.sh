@@ -10,7 +10,7 @@ program=$1
 caption='Cubarium v2 - By Vurn'
 
 errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
+at_exit rm -f "$errors"
 "$program" 2>"$errors" &
 pid=$!
 

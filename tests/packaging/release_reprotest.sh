@@ -72,7 +72,7 @@ left_out_variations
 cd "$work"
 # shellcheck disable=SC2016 # reprotest runs the build command in a shell of its own
 if ! reprotest --verbosity 1 --vary="$vary" --store-dir="$work/out" -c \
-    'cmake --preset release && cmake --build --preset release -j"$(nproc)" &&
+    'cmake --preset release && cmake --build --preset release &&
      cd build-release && cpack -G DEB && cpack -G RPM' \
     "$tree" 'build-release/*.deb build-release/*.rpm' -- null >"$work/reprotest.log" 2>&1; then
     report=$(grep -v '^\[' "$work/reprotest.log" | without_hex_dumps)

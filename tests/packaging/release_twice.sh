@@ -99,7 +99,7 @@ check_tarball() {
 # trap sees: a watcher in a session of its own waits for the check to end.
 own_folder() {
     own=$(mktemp -d -p /tmp cubarium-release.XXXXXX)
-    trap 'rm -rf "$own"' EXIT
+    at_exit rm -rf "$own"
     # shellcheck disable=SC2016 # the watcher's own arguments
     setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; rm -rf "$2"' \
         watcher $$ "$own" </dev/null >/dev/null 2>&1 &

@@ -9,7 +9,7 @@ dir=$1
 with_xvfb=$2
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+at_exit rm -rf "$root"
 dpkg-deb -x "$dir"/cubarium_*.deb "$root"
 [ -x "$root/usr/games/cubarium" ] || fail "the package holds no usr/games/cubarium"
 
