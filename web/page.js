@@ -371,35 +371,54 @@
     show('running', '');
   }
 
-  // --- Loading: the .wasm's bytes counted as they come, where the host says
-  // how many there are.
+  // --- Loading: the .wasm's bytes counted as they come. Content-Length
+  // gives their number only when the host sends them as they are: a host
+  // that compresses them counts the compressed bytes there, and fetch hands
+  // over the decoded ones. Without a number the bar only says that it loads.
+  function decodedLength(response) {
+    const encoding = (response.headers.get('content-encoding') || 'identity').trim().toLowerCase();
+    const length = Number(response.headers.get('content-length'));
+    return encoding === 'identity' && Number.isSafeInteger(length) && length > 0 ? length : null;
+  }
+
+  function joined(chunks, length) {
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
   async function fetchProgram() {
     const response = await fetch('cubarium.wasm');
     if (!response.ok) {
       throw new Error('cubarium.wasm: HTTP ' + response.status + ' ' + response.statusText);
     }
-    const total = Number(response.headers.get('content-length'));
-    if (!response.body || !total) {
+    if (!response.body) {
       return response.arrayBuffer();
     }
-    progress.max = total;
-    progress.value = 0;
-    const bytes = new Uint8Array(total);
-    const reader = response.body.getReader();
+    const total = decodedLength(response);
+    if (total !== null) {
+      progress.max = total;
+      progress.value = 0;
+    }
+    const chunks = [];
     let received = 0;
+    const reader = response.body.getReader();
     for (;;) {
       const { done, value } = await reader.read();
       if (done) {
         break;
       }
-      if (received + value.length > total) {
-        throw new Error('cubarium.wasm: more bytes than the host announced');
-      }
-      bytes.set(value, received);
+      chunks.push(value);
       received += value.length;
-      progress.value = received;
+      if (total !== null) {
+        progress.value = Math.min(received, total);
+      }
     }
-    return bytes.subarray(0, received);
+    return joined(chunks, received);
   }
 
   function start() {

@@ -1,0 +1,130 @@
+'use strict';
+// The page on the hosts it meets: whatever a host does to the files on the
+// way (compressed or not, with a length or not), embedded in another site's
+// page, left and come back to, and opened from the disk.
+const assert = require('node:assert/strict');
+const { launchBrowser } = require('../harness/browsers');
+const { ProgramOnPage, sleep, patience, pollStep } = require('../harness/page');
+const { serveSite } = require('../harness/server');
+const { waitForWorker } = require('../harness/offline');
+
+// Starts the browser on `url` (by default the site's page) and waits for the
+// load (or `waitUntil`). The program's close ends the browser and the site's
+// server.
+async function openOn(context, site, { url = `${site.origin}/`, viewport, waitUntil = 'load' } = {}) {
+  let session;
+  try {
+    session = await launchBrowser(context.browser, viewport ? { viewport } : {});
+    const [page] = await session.browser.pages();
+    await page.setViewport(session.viewport);
+    const program = new ProgramOnPage(context.browser, site, session, page);
+    await page.goto(url, { waitUntil, timeout: patience.load });
+    return program;
+  } catch (error) {
+    await session?.dispose();
+    await site.close();
+    throw error;
+  }
+}
+
+// Runs `body` on the page and then holds it to a normal run: nothing said on
+// the console, nothing fetched from another origin than the site's and
+// `others`.
+async function withProgram(program, body, others = []) {
+  try {
+    await body(program);
+    const origins = [program.site.origin, ...others];
+    assert.deepEqual(program.requests.filter((url) => /^https?:/.test(url) && !origins.includes(new URL(url).origin)),
+      [], 'the page fetched from another origin');
+    assert.deepEqual([...program.console, ...program.errors.map((error) => `uncaught: ${error}`)], [],
+      'the console');
+  } finally {
+    await program.close();
+  }
+}
+
+async function runs(program, what) {
+  const state = await program.waitForState((now) => now !== 'loading', patience.load);
+  assert.equal(state, 'running', `${what}: the page's state; it says: ${await program.message()}`);
+  assert.ok(await program.waitForFirstFrame(), `${what}: no frame with the outline on the canvas`);
+}
+
+const cases = {};
+
+// --- Compressing hosts. Every file goes compressed or not, its end marked by
+// its length (the compressed bytes'), by chunks, or by the connection's end.
+const deliveries = [
+  ['identity', 'length'], ['identity', 'chunked'], ['identity', 'close'],
+  ['gzip', 'length'], ['gzip', 'chunked'], ['gzip', 'close'],
+  ['br', 'length'], ['br', 'chunked'],
+];
+const named = { identity: 'Uncompressed', gzip: 'Gzipped', br: 'Brotli', length: 'WithItsLength',
+  chunked: 'Chunked', close: 'ToTheConnectionsEnd' };
+
+for (const [encoding, transfer] of deliveries) {
+  cases[`Hosts.Loads${named[encoding]}${named[transfer]}`] = async (context) => {
+    const site = await serveSite(context.siteDir, { encoding, transfer });
+    await withProgram(await openOn(context, site), async (program) => {
+      await runs(program, `${encoding}, ${transfer}`);
+      const wasm = site.served.find((file) => file.name === 'cubarium.wasm');
+      assert.ok(wasm, 'cubarium.wasm was not asked for');
+      assert.deepEqual([wasm.encoding, wasm.transfer], [encoding, transfer], 'how cubarium.wasm was sent');
+      // A host sends only what the browser takes.
+      assert.ok(encoding === 'identity' || wasm.accepted.split(/\s*,\s*/).includes(encoding),
+        `the browser does not accept ${encoding}: ${wasm.accepted}`);
+    });
+  };
+}
+
+// Where the host gives no count of the bytes the page receives, the bar
+// says that the page loads and gives no figure, until the program runs.
+const uncounted = [['gzip', 'length'], ['identity', 'chunked']];
+for (const [encoding, transfer] of uncounted) {
+  cases[`Hosts.ProgressHasNoFigureWhen${named[encoding]}${named[transfer]}`] = async (context) => {
+    const site = await serveSite(context.siteDir, { encoding, transfer, slow: ['cubarium.wasm'] });
+    await withProgram(await openOn(context, site, { waitUntil: 'domcontentloaded' }), async (program) => {
+      const look = () => program.page.evaluate(() => {
+        const progress = document.getElementById('progress');
+        return {
+          state: document.body.dataset.state,
+          shown: !progress.hidden && progress.offsetParent !== null,
+          figure: progress.position === -1 ? null : progress.value,
+        };
+      });
+      const seen = [];
+      for (const deadline = Date.now() + patience.load; Date.now() < deadline;) {
+        const now = await look();
+        if (now.state !== 'loading') {
+          break;
+        }
+        seen.push(now);
+        await sleep(pollStep);
+      }
+      assert.ok(seen.length >= 3, `the page was seen loading only ${seen.length} times`);
+      assert.deepEqual(seen.filter((now) => !now.shown || now.figure !== null), [],
+        'a figure, or no bar, while loading');
+      await runs(program, `${encoding}, ${transfer}`);
+    });
+  };
+}
+
+// The service worker keeps what a compressing host sent, decoded, and the
+// page runs from it: reloaded, and with the host out of reach.
+cases['Hosts.RunsOfflineAfterACompressingHost'] = async (context) => {
+  const site = await serveSite(context.siteDir, { encoding: 'br', transfer: 'length' });
+  await withProgram(await openOn(context, site), async (program) => {
+    await runs(program, 'the first visit');
+    await waitForWorker(program.page);
+    const reload = async (what) => {
+      await program.page.reload({ waitUntil: 'load', timeout: patience.load });
+      await runs(program, what);
+    };
+    await reload('the reload');
+    site.setOnline(false);
+    await reload('the reload with no network');
+    assert.ok(site.served.filter((file) => file.name === 'cubarium.wasm').every((file) => file.encoding === 'br'),
+      'cubarium.wasm went uncompressed');
+  });
+};
+
+module.exports = { cases };
