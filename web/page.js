@@ -28,7 +28,9 @@
     message.textContent = text;
   }
 
-  function settle(state, text) {
+  // Ends the page in a state it does not leave; `reloadHelps` offers a
+  // reload.
+  function settle(state, text, reloadHelps = true) {
     if (finished) {
       return false;
     }
@@ -40,8 +42,8 @@
     }
     progress.hidden = true;
     show(state, text);
-    reload.hidden = false;
-    if (hadFocus) {
+    reload.hidden = !reloadHelps;
+    if (hadFocus && reloadHelps) {
       reload.focus();
     }
     return true;
@@ -421,7 +423,18 @@
     return joined(chunks, received);
   }
 
+  // Browsers fetch nothing for a page opened from the disk, so no reload
+  // can help: the folder must be served.
+  const notServedText = 'Cubarium must be served over HTTP: browsers do not load its program from a file ' +
+    'on the disk. Serve this folder with any static web server (from Cubarium\'s source, ' +
+    'scripts/run-web.sh builds the page and serves it), and open the address the server gives.';
+
   function start() {
+    if (window.location.protocol === 'file:') {
+      settle('not-served', notServedText, false);
+      console.error(notServedText);
+      return;
+    }
     if (typeof WebAssembly !== 'object') {
       loadFailed('this browser does not run WebAssembly');
       return;

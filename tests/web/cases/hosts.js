@@ -3,6 +3,8 @@
 // way (compressed or not, with a length or not), embedded in another site's
 // page, left and come back to, and opened from the disk.
 const assert = require('node:assert/strict');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const { launchBrowser } = require('../harness/browsers');
 const { ProgramOnPage, sleep, patience, pollStep } = require('../harness/page');
 const { serveSite } = require('../harness/server');
@@ -125,6 +127,35 @@ cases['Hosts.RunsOfflineAfterACompressingHost'] = async (context) => {
     assert.ok(site.served.filter((file) => file.name === 'cubarium.wasm').every((file) => file.encoding === 'br'),
       'cubarium.wasm went uncompressed');
   });
+};
+
+// Opened from the disk, the page says that it must be served, and how,
+// instead of offering a reload that cannot help; it asks for no program.
+const notServedText = 'Cubarium must be served over HTTP: browsers do not load its program from a file on the ' +
+  'disk. Serve this folder with any static web server (from Cubarium\'s source, scripts/run-web.sh builds ' +
+  'the page and serves it), and open the address the server gives.';
+
+cases['Hosts.SaysItMustBeServedWhenOpenedFromTheDisk'] = async (context) => {
+  const disk = { origin: 'file://', close: async () => {} };
+  const program = await openOn(context, disk, { url: pathToFileURL(path.join(context.siteDir, 'index.html')).href });
+  try {
+    assert.equal(await program.waitForState((state) => state !== 'loading', patience.load), 'not-served');
+    assert.equal(await program.message(), notServedText);
+    const shown = await program.page.evaluate(() => ({
+      reload: document.getElementById('reload').offsetParent !== null,
+      progress: document.getElementById('progress').offsetParent !== null,
+      enabled: [...document.querySelectorAll('button[data-control]')].filter((button) => !button.disabled).length,
+    }));
+    assert.deepEqual(shown, { reload: false, progress: false, enabled: 0 }, 'what the page offers');
+    assert.deepEqual(program.requests.filter((url) => /cubarium\.(js|wasm)$/.test(url)), [],
+      'the page asked for the program');
+    assert.deepEqual(program.errors, [], 'uncaught errors');
+    // Chromium says itself that it fetched no manifest.
+    assert.deepEqual(program.console.filter((line) => line.startsWith('error: Cubarium')),
+      [`error: ${notServedText}`], 'the page\'s console line');
+  } finally {
+    await program.close();
+  }
 };
 
 module.exports = { cases };
