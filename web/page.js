@@ -423,6 +423,19 @@
     return joined(chunks, received);
   }
 
+  // --- Back and forward. The runtime's SDL would end the program on
+  // `unload`, when the program has nothing left to do: such a handler only
+  // keeps the browser from keeping the page, running world and all, for the
+  // Back button. The page lets no script of the program add one.
+  function refuseUnloadHandlers() {
+    const add = window.addEventListener;
+    window.addEventListener = function addListener(type, ...rest) {
+      if (type !== 'unload') {
+        add.call(this, type, ...rest);
+      }
+    };
+  }
+
   // Browsers fetch nothing for a page opened from the disk, so no reload
   // can help: the folder must be served.
   const notServedText = 'Cubarium must be served over HTTP: browsers do not load its program from a file ' +
@@ -497,6 +510,7 @@
       },
       onAbort: failure,
     };
+    refuseUnloadHandlers();
     const script = document.createElement('script');
     script.src = 'cubarium.js';
     script.onerror = () => loadFailed('cubarium.js could not be fetched');

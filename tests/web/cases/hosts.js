@@ -7,19 +7,22 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { launchBrowser } = require('../harness/browsers');
 const { ProgramOnPage, sleep, patience, pollStep } = require('../harness/page');
-const { serveSite } = require('../harness/server');
+const { serveSite, servePages } = require('../harness/server');
 const { waitForWorker } = require('../harness/offline');
 
 // Starts the browser on `url` (by default the site's page) and waits for the
 // load (or `waitUntil`). The program's close ends the browser and the site's
 // server.
-async function openOn(context, site, { url = `${site.origin}/`, viewport, waitUntil = 'load' } = {}) {
+async function openOn(context, site, { url = `${site.origin}/`, viewport, waitUntil = 'load', beforeLoad } = {}) {
   let session;
   try {
     session = await launchBrowser(context.browser, viewport ? { viewport } : {});
     const [page] = await session.browser.pages();
     await page.setViewport(session.viewport);
     const program = new ProgramOnPage(context.browser, site, session, page);
+    if (beforeLoad) {
+      await page.evaluateOnNewDocument(beforeLoad);
+    }
     await page.goto(url, { waitUntil, timeout: patience.load });
     return program;
   } catch (error) {
@@ -155,6 +158,79 @@ cases['Hosts.SaysItMustBeServedWhenOpenedFromTheDisk'] = async (context) => {
       [`error: ${notServedText}`], 'the page\'s console line');
   } finally {
     await program.close();
+  }
+};
+
+// --- Back and forward.
+
+// Added before the page's scripts: the triangle corners of the last frame
+// drawn, which tell one world from another, and whether the page was last
+// shown from the browser's back/forward cache.
+function recordWorldAndShow() {
+  const proto = WebGLRenderingContext.prototype;
+  const { clear, drawElements } = proto;
+  let corners = 0;
+  proto.clear = function countedClear(mask) {
+    window.cubariumCorners = corners;
+    corners = 0;
+    return clear.call(this, mask);
+  };
+  proto.drawElements = function countedDrawElements(mode, count, type, offset) {
+    corners += mode === this.TRIANGLES ? count : 0;
+    return drawElements.call(this, mode, count, type, offset);
+  };
+  window.addEventListener('pageshow', (event) => {
+    window.cubariumShownFromCache = event.persisted;
+  });
+}
+
+// Another site's page to go to. Its own site, so that the browser may keep
+// the page left behind in a browsing context of its own.
+const awayPage = '<!DOCTYPE html><html lang="en"><title>Elsewhere</title><p>Another site.</p></html>';
+
+// The page left for another site and come back to with Back is the same
+// page: the same world, paused, at the pace it was set to, and it goes on
+// running. The host lets the browser keep it: it sends no-cache rather than
+// no-store, which keeps a page out of the cache.
+cases['Hosts.BackReturnsToTheRunningWorld'] = async (context) => {
+  const site = await serveSite(context.siteDir, { cache: 'no-cache' });
+  const away = await servePages({ 'away.html': awayPage }, { address: '127.0.0.2' });
+  try {
+    await withProgram(await openOn(context, site, { beforeLoad: recordWorldAndShow }), async (program) => {
+      const { page } = program;
+      await runs(program, 'the first visit');
+      await program.tap('Down');
+      await program.tap('Down');
+      await program.tap('Space');
+      const set = { pace: '400 ms between generations', paused: true };
+      assert.deepEqual(await program.waitForStatus((now) => now.paused && now.pace === set.pace), set,
+        'the status before leaving');
+      await sleep(500);
+      const world = await page.evaluate(() => {
+        window.cubariumVisit = 'the first';
+        return window.cubariumCorners;
+      });
+      assert.ok(world > 0, 'no cubes drawn');
+      await page.goto(`${away.origin}/away.html`, { waitUntil: 'load', timeout: patience.load });
+      // Firefox's automation waits for a load that a page shown from the
+      // cache never has: the page goes back by itself.
+      await page.evaluate(() => setTimeout(() => window.history.back(), 0));
+      await page.waitForFunction((origin) => window.location.origin === origin && document.body, {
+        timeout: patience.load,
+      }, site.origin);
+      await runs(program, 'back');
+      const back = await page.evaluate(() => ({
+        visit: window.cubariumVisit, fromCache: window.cubariumShownFromCache,
+      }));
+      assert.deepEqual(back, { visit: 'the first', fromCache: true }, 'the page Back shows');
+      assert.deepEqual(await program.status(), set, 'the status after Back');
+      await sleep(500);
+      assert.equal(await page.evaluate(() => window.cubariumCorners), world, 'the world after Back');
+      await program.tap('Space');
+      assert.equal((await program.waitForStatus((now) => !now.paused)).paused, false, 'no resume after Back');
+    }, [away.origin]);
+  } finally {
+    await away.close();
   }
 };
 

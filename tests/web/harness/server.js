@@ -6,7 +6,8 @@
 // is how every file is compressed on the way ('identity', 'gzip' or 'br'),
 // and `transfer` how its end is marked: by its 'length' (the bytes sent, so
 // the compressed ones), 'chunked', or by closing the connection ('close').
-// `address` is the loopback address it listens on.
+// `address` is the loopback address it listens on, `cache` the
+// Cache-Control it sends.
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -58,7 +59,7 @@ function sendBody(bytes, slowly, response) {
 }
 
 function answer(root, settings, request, response) {
-  const { missing, headers, slow, encoding, transfer, served } = settings;
+  const { missing, headers, slow, encoding, transfer, cache, served } = settings;
   const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).replace(/^\/+/, '');
   const file = path.join(root, name === '' ? 'index.html' : name);
   const inside = file.startsWith(root + path.sep);
@@ -84,7 +85,7 @@ function answer(root, settings, request, response) {
     'content-type': types[path.extname(file)] || 'application/octet-stream',
     ...(encoding === 'identity' ? {} : { 'content-encoding': encoding }),
     ...framing,
-    'cache-control': 'no-store',
+    'cache-control': cache,
   });
   sendBody(body, slow.includes(name), response);
 }
@@ -109,12 +110,13 @@ function closer(server) {
 // drop every connection as soon as it asks for something.
 async function serveSite(root, {
   missing = [], headers = {}, slow = [], encoding = 'identity', transfer = 'length', address = '127.0.0.1',
+  cache = 'no-store',
 } = {}) {
   if (!encoders[encoding] || !transfers.includes(transfer)) {
     throw new Error(`no such way to send a file: ${encoding}, ${transfer}`);
   }
   const resolved = path.resolve(root);
-  const settings = { missing, headers, slow, encoding, transfer, served: [] };
+  const settings = { missing, headers, slow, encoding, transfer, cache, served: [] };
   let online = true;
   const server = http.createServer((request, response) => {
     if (online) {
