@@ -134,6 +134,21 @@
     }
   }
 
+  // --- Focus. Embedded in another site's frame, the page has the keys only
+  // while its frame has the focus. A click would give the frame the focus,
+  // but the runtime's SDL takes the default action away from a mousedown on
+  // the canvas, the page from one on its buttons, and from a touch on the
+  // canvas: any press on the page takes the focus for its frame itself.
+  // Where the page is the window, a press gives it the focus anyway.
+  function takeFocus() {
+    if (!document.hasFocus()) {
+      window.focus();
+    }
+  }
+  if (window.self !== window.top) {
+    window.addEventListener('pointerdown', takeFocus, true);
+  }
+
   // Once the program has ended, its input handlers stay registered: keep
   // the page's pointer events from them.
   for (const type of ['mousedown', 'mouseup', 'mousemove', 'mouseout']) {

@@ -3,6 +3,7 @@
 // way (compressed or not, with a length or not), embedded in another site's
 // page, left and come back to, and opened from the disk.
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { launchBrowser } = require('../harness/browsers');
@@ -13,10 +14,12 @@ const { waitForWorker } = require('../harness/offline');
 // Starts the browser on `url` (by default the site's page) and waits for the
 // load (or `waitUntil`). The program's close ends the browser and the site's
 // server.
-async function openOn(context, site, { url = `${site.origin}/`, viewport, waitUntil = 'load', beforeLoad } = {}) {
+async function openOn(context, site, {
+  url = `${site.origin}/`, viewport, waitUntil = 'load', beforeLoad, headless,
+} = {}) {
   let session;
   try {
-    session = await launchBrowser(context.browser, viewport ? { viewport } : {});
+    session = await launchBrowser(context.browser, { ...(viewport && { viewport }), headless });
     const [page] = await session.browser.pages();
     await page.setViewport(session.viewport);
     const program = new ProgramOnPage(context.browser, site, session, page);
@@ -233,5 +236,155 @@ cases['Hosts.BackReturnsToTheRunningWorld'] = async (context) => {
     await away.close();
   }
 };
+
+// --- Embedded in another site's page: an article, longer than the window,
+// with the page in an iframe half way down.
+function embeddingArticle(src) {
+  const paragraph = '<p>Another site\'s article, long enough to scroll a good way either side of the frame.</p>';
+  return `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>An article</title><link rel="icon" href="data:,">
+<style>body { margin: 0 } p { margin: 0; height: 700px } iframe { border: 0; display: block }</style></head>
+<body><article><h1>An article</h1>${paragraph}
+<iframe src="${src}" width="800" height="600" title="Cubarium"></iframe>
+${paragraph}${paragraph}</article></body></html>`;
+}
+
+// The embedded page, once it runs, and the article scrolled to show it. The
+// window fits a headed browser on the virtual X server's screen.
+const embeddingViewport = { width: 1100, height: 800 };
+
+async function openEmbedded(context, { headless }) {
+  const site = await serveSite(context.siteDir);
+  const outer = await servePages({ 'article.html': embeddingArticle(`${site.origin}/`) }, { address: '127.0.0.2' });
+  try {
+    const program = await openOn(context, site, {
+      url: `${outer.origin}/article.html`, headless, viewport: embeddingViewport,
+    });
+    const { page } = program;
+    const framed = () => page.frames().find((frame) => frame.url().startsWith(site.origin));
+    for (const deadline = Date.now() + patience.load; !framed() && Date.now() < deadline;) {
+      await sleep(pollStep);
+    }
+    const frame = framed();
+    assert.ok(frame, 'the frame never opened the page');
+    const state = async () => frame.evaluate(() => document.body?.dataset.state);
+    for (const deadline = Date.now() + patience.load; await state() !== 'running' && Date.now() < deadline;) {
+      await sleep(pollStep);
+    }
+    assert.equal(await state(), 'running', 'the embedded page\'s state');
+    await page.evaluate(() => window.scrollTo(0, 500));
+    return { program, outer, frame };
+  } catch (error) {
+    await outer.close();
+    throw error;
+  }
+}
+
+// The middle of an element of the frame, on the article's viewport.
+async function middleOf(frame, selector) {
+  const element = await frame.$(selector);
+  const box = await element.boundingBox();
+  await element.dispose();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function frameStatus(frame) {
+  return frame.evaluate(() => ({
+    pace: document.getElementById('pace').textContent,
+    paused: document.querySelector('button[data-control="pause"]').getAttribute('aria-pressed') === 'true',
+  }));
+}
+
+// Waits until the embedded page's status is `wanted`.
+async function expectFrameStatus(frame, wanted, what) {
+  let now = null;
+  for (const deadline = Date.now() + 3000; Date.now() < deadline; await sleep(pollStep)) {
+    now = await frameStatus(frame);
+    if (now.pace === `${wanted.pace} ms between generations` && now.paused === wanted.paused) {
+      return;
+    }
+  }
+  assert.fail(`${what}: the status is ${JSON.stringify(now)}, not ${JSON.stringify(wanted)}`);
+}
+
+// A reader's hand on the page, at points of the window's viewport. In
+// Chromium, its automation's input, which goes the way of a visitor's. In
+// Firefox, real pointer and keys (xdotool) on a headed window: its headless
+// automation never moves the focus from one frame to another, not even for a
+// click on a frame's plain text.
+const xKeys = { ' ': 'space', ArrowDown: 'Down', ArrowUp: 'Up', Home: 'Home' };
+
+async function xWindowOf(pid) {
+  for (const deadline = Date.now() + patience.load; ; await sleep(pollStep)) {
+    try {
+      return execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).toString().split('\n')[0];
+    } catch (error) {
+      if (Date.now() >= deadline) {
+        throw new Error(`no window of the browser's on the X server: ${error.message}`);
+      }
+    }
+  }
+}
+
+async function handOn(program) {
+  const { page } = program;
+  if (program.name === 'chromium') {
+    return {
+      click: (x, y) => page.mouse.click(x, y),
+      tap: (x, y) => page.touchscreen.tap(x, y),
+      press: (key) => page.keyboard.press(key),
+    };
+  }
+  const xdotool = (...args) => execFileSync('xdotool', args.map(String));
+  xdotool('windowfocus', '--sync', await xWindowOf(program.session.browser.process().pid));
+  return {
+    click: async (x, y) => {
+      const [left, top] = await page.evaluate(() => [window.mozInnerScreenX, window.mozInnerScreenY]);
+      xdotool('mousemove', '--sync', Math.round(left + x), Math.round(top + y), 'click', '1');
+    },
+    press: async (key) => xdotool('key', xKeys[key]),
+  };
+}
+
+// A click or a tap on the picture or on a button of the embedded page gives
+// it the keys, each time after the reader has clicked the article's text,
+// and the program's keys then never scroll the article: Space pauses and
+// resumes, Up and Down change the pace, Home levels the view. Faster itself
+// takes 100 ms off the pace, down to 100 ms.
+async function embeddedTakesTheKeys(context, how) {
+  const { program, outer, frame } = await openEmbedded(context, { headless: context.browser === 'chromium' });
+  try {
+    await withProgram(program, async ({ page }) => {
+      const hand = await handOn(program);
+      let pace = 200;
+      for (const [what, selector] of [['the picture', '#canvas'], ['Faster', 'button[data-control="faster"]']]) {
+        const done = `once the reader ${how}s ${what}`;
+        // The article's text, at the top of the window where it is scrolled to.
+        await hand.click(40, 40);
+        const scrolled = await page.evaluate(() => window.scrollY);
+        const { x, y } = await middleOf(frame, selector);
+        await hand[how](x, y);
+        if (what === 'Faster') {
+          pace = Math.max(100, pace - 100);
+        }
+        await hand.press(' ');
+        await expectFrameStatus(frame, { pace, paused: true }, `Space ${done}`);
+        await hand.press('ArrowDown');
+        await expectFrameStatus(frame, { pace: pace + 100, paused: false }, `Down ${done}`);
+        await hand.press('Home');
+        await hand.press('ArrowUp');
+        await expectFrameStatus(frame, { pace, paused: false }, `Up ${done}`);
+        assert.equal(await page.evaluate(() => window.scrollY), scrolled, `the article scrolled ${done}`);
+      }
+    }, [outer.origin]);
+  } finally {
+    await outer.close();
+  }
+}
+
+cases['Hosts.EmbeddedTakesTheKeysOnAClick'] = (context) => embeddedTakesTheKeys(context, 'click');
+cases['Hosts.EmbeddedTakesTheKeysOnATap'] = (context) => embeddedTakesTheKeys(context, 'tap');
+cases['Hosts.EmbeddedTakesTheKeysOnATap'].browsers = ['chromium'];
+cases['Hosts.EmbeddedTakesTheKeysOnATap'].skipReason = 'Firefox\'s headless automation moves no focus between ' +
+  'frames, and its headed window on a virtual X server has no touch screen to tap';
 
 module.exports = { cases };
