@@ -451,8 +451,8 @@
     };
   }
 
-  // Browsers fetch nothing for a page opened from the disk, so no reload
-  // can help: the folder must be served.
+  // A page opened from the disk may not fetch anything, its program
+  // included, so no reload can help: the folder must be served.
   const notServedText = 'Cubarium must be served over HTTP: browsers do not load its program from a file ' +
     'on the disk. Serve this folder with any static web server (from Cubarium\'s source, ' +
     'scripts/run-web.sh builds the page and serves it), and open the address the server gives.';
