@@ -457,10 +457,24 @@
     'on the disk. Serve this folder with any static web server (from Cubarium\'s source, ' +
     'scripts/run-web.sh builds the page and serves it), and open the address the server gives.';
 
+  // A frame sandboxed without allow-same-origin gives the page no origin,
+  // and with it no fetch of its own files: only the embedding page can
+  // change that.
+  const sandboxedText = 'Cubarium cannot run in this frame: its sandbox keeps the page from fetching its own ' +
+    'files. The page that embeds it must allow it with sandbox="allow-scripts allow-same-origin".';
+
+  function cannotStart(state, text) {
+    settle(state, text, false);
+    console.error(text);
+  }
+
   function start() {
     if (window.location.protocol === 'file:') {
-      settle('not-served', notServedText, false);
-      console.error(notServedText);
+      cannotStart('not-served', notServedText);
+      return;
+    }
+    if (window.origin === 'null') {
+      cannotStart('sandboxed', sandboxedText);
       return;
     }
     if (typeof WebAssembly !== 'object') {

@@ -236,23 +236,27 @@ cases['Hosts.BackReturnsToTheRunningWorld'] = async (context) => {
 };
 
 // --- Embedded in another site's page: an article, longer than the window,
-// with the page in an iframe half way down.
-function embeddingArticle(src) {
+// with the page in an iframe half way down, sandboxed by `sandbox` if given.
+function embeddingArticle(src, sandbox) {
   const paragraph = '<p>Another site\'s article, long enough to scroll a good way either side of the frame.</p>';
-  return `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>An article</title><link rel="icon" href="data:,">
+  const sandboxed = sandbox === undefined ? '' : ` sandbox="${sandbox}"`;
+  return `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>An article</title>
+<link rel="icon" href="data:,">
 <style>body { margin: 0 } p { margin: 0; height: 700px } iframe { border: 0; display: block }</style></head>
 <body><article><h1>An article</h1>${paragraph}
-<iframe src="${src}" width="800" height="600" title="Cubarium"></iframe>
+<iframe src="${src}"${sandboxed} width="800" height="600" title="Cubarium"></iframe>
 ${paragraph}${paragraph}</article></body></html>`;
 }
 
-// The embedded page, once it runs, and the article scrolled to show it. The
-// window fits a headed browser on the virtual X server's screen.
+// The embedded page, once it has left its loading state, and the article
+// scrolled to show it. The window fits a headed browser on the virtual X
+// server's screen.
 const embeddingViewport = { width: 1100, height: 800 };
 
-async function openEmbedded(context, { headless }) {
+async function openEmbedded(context, { headless, sandbox } = {}) {
   const site = await serveSite(context.siteDir);
-  const outer = await servePages({ 'article.html': embeddingArticle(`${site.origin}/`) }, { address: '127.0.0.2' });
+  const outer = await servePages({ 'article.html': embeddingArticle(`${site.origin}/`, sandbox) },
+    { address: '127.0.0.2' });
   try {
     const program = await openOn(context, site, {
       url: `${outer.origin}/article.html`, headless, viewport: embeddingViewport,
@@ -264,13 +268,12 @@ async function openEmbedded(context, { headless }) {
     }
     const frame = framed();
     assert.ok(frame, 'the frame never opened the page');
-    const state = async () => frame.evaluate(() => document.body?.dataset.state);
-    for (const deadline = Date.now() + patience.load; await state() !== 'running' && Date.now() < deadline;) {
+    const state = async () => frame.evaluate(() => document.body?.dataset.state ?? 'loading');
+    for (const deadline = Date.now() + patience.load; await state() === 'loading' && Date.now() < deadline;) {
       await sleep(pollStep);
     }
-    assert.equal(await state(), 'running', 'the embedded page\'s state');
     await page.evaluate(() => window.scrollTo(0, 500));
-    return { program, outer, frame };
+    return { program, outer, frame, state: await state() };
   } catch (error) {
     await outer.close();
     throw error;
@@ -349,9 +352,10 @@ async function handOn(program) {
 // resumes, Up and Down change the pace, Home levels the view. Faster itself
 // takes 100 ms off the pace, down to 100 ms.
 async function embeddedTakesTheKeys(context, how) {
-  const { program, outer, frame } = await openEmbedded(context, { headless: context.browser === 'chromium' });
+  const { program, outer, frame, state } = await openEmbedded(context, { headless: context.browser === 'chromium' });
   try {
     await withProgram(program, async ({ page }) => {
+      assert.equal(state, 'running', 'the embedded page\'s state');
       const hand = await handOn(program);
       let pace = 200;
       for (const [what, selector] of [['the picture', '#canvas'], ['Faster', 'button[data-control="faster"]']]) {
@@ -384,5 +388,31 @@ cases['Hosts.EmbeddedTakesTheKeysOnATap'] = (context) => embeddedTakesTheKeys(co
 cases['Hosts.EmbeddedTakesTheKeysOnATap'].browsers = ['chromium'];
 cases['Hosts.EmbeddedTakesTheKeysOnATap'].skipReason = 'Firefox\'s headless automation moves no focus between ' +
   'frames, and its headed window on a virtual X server has no touch screen to tap';
+
+// A frame sandboxed without allow-same-origin takes away the page's fetch
+// of its own files: the page says what the embedding page must allow,
+// rather than offering a reload that cannot help. With it, the page runs.
+const sandboxedText = 'Cubarium cannot run in this frame: its sandbox keeps the page from fetching its own ' +
+  'files. The page that embeds it must allow it with sandbox="allow-scripts allow-same-origin".';
+
+cases['Hosts.EmbeddedInASandboxSaysWhatItNeeds'] = async (context) => {
+  for (const [sandbox, wanted] of [['allow-scripts', 'sandboxed'], ['allow-scripts allow-same-origin', 'running']]) {
+    const { program, outer, frame, state } = await openEmbedded(context, { sandbox });
+    try {
+      assert.equal(state, wanted, `the state in a frame sandboxed "${sandbox}"`);
+      const shown = await frame.evaluate(() => ({
+        message: document.getElementById('message').textContent,
+        reload: document.getElementById('reload').offsetParent !== null,
+      }));
+      const said = wanted === 'running' ? [] : [`error: ${sandboxedText}`];
+      assert.deepEqual(shown, { message: said.length ? sandboxedText : '', reload: false },
+        `what the page shows in a frame sandboxed "${sandbox}"`);
+      assert.deepEqual([...program.console, ...program.errors], said, `the console in a frame sandboxed "${sandbox}"`);
+    } finally {
+      await program.close();
+      await outer.close();
+    }
+  }
+};
 
 module.exports = { cases };
