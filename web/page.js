@@ -28,7 +28,9 @@
     message.textContent = text;
   }
 
-  function settle(state, text) {
+  // Ends the page in a state it does not leave; `reloadHelps` offers a
+  // reload.
+  function settle(state, text, reloadHelps = true) {
     if (finished) {
       return false;
     }
@@ -40,8 +42,8 @@
     }
     progress.hidden = true;
     show(state, text);
-    reload.hidden = false;
-    if (hadFocus) {
+    reload.hidden = !reloadHelps;
+    if (hadFocus && reloadHelps) {
       reload.focus();
     }
     return true;
@@ -130,6 +132,21 @@
         }
       });
     }
+  }
+
+  // --- Focus. Embedded in another site's frame, the page has the keys only
+  // while its frame has the focus. A click would give the frame the focus,
+  // but the runtime's SDL takes the default action away from a mousedown on
+  // the canvas, the page from one on its buttons, and from a touch on the
+  // canvas: any press on the page takes the focus for its frame itself.
+  // Where the page is the window, a press gives it the focus anyway.
+  function takeFocus() {
+    if (!document.hasFocus()) {
+      window.focus();
+    }
+  }
+  if (window.self !== window.top) {
+    window.addEventListener('pointerdown', takeFocus, true);
   }
 
   // Once the program has ended, its input handlers stay registered: keep
@@ -371,38 +388,95 @@
     show('running', '');
   }
 
-  // --- Loading: the .wasm's bytes counted as they come, where the host says
-  // how many there are.
+  // --- Loading: the .wasm's bytes counted as they come. Content-Length
+  // gives their number only when the host sends them as they are: a host
+  // that compresses them counts the compressed bytes there, and fetch hands
+  // over the decoded ones. Without a number the bar only says that it loads.
+  function decodedLength(response) {
+    const encoding = (response.headers.get('content-encoding') || 'identity').trim().toLowerCase();
+    const length = Number(response.headers.get('content-length'));
+    return encoding === 'identity' && Number.isSafeInteger(length) && length > 0 ? length : null;
+  }
+
+  function joined(chunks, length) {
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
   async function fetchProgram() {
     const response = await fetch('cubarium.wasm');
     if (!response.ok) {
       throw new Error('cubarium.wasm: HTTP ' + response.status + ' ' + response.statusText);
     }
-    const total = Number(response.headers.get('content-length'));
-    if (!response.body || !total) {
+    if (!response.body) {
       return response.arrayBuffer();
     }
-    progress.max = total;
-    progress.value = 0;
-    const bytes = new Uint8Array(total);
-    const reader = response.body.getReader();
+    const total = decodedLength(response);
+    if (total !== null) {
+      progress.max = total;
+      progress.value = 0;
+    }
+    const chunks = [];
     let received = 0;
+    const reader = response.body.getReader();
     for (;;) {
       const { done, value } = await reader.read();
       if (done) {
         break;
       }
-      if (received + value.length > total) {
-        throw new Error('cubarium.wasm: more bytes than the host announced');
-      }
-      bytes.set(value, received);
+      chunks.push(value);
       received += value.length;
-      progress.value = received;
+      if (total !== null) {
+        progress.value = Math.min(received, total);
+      }
     }
-    return bytes.subarray(0, received);
+    return joined(chunks, received);
+  }
+
+  // --- Back and forward. The runtime's SDL would end the program on
+  // `unload`, when the program has nothing left to do: such a handler only
+  // keeps the browser from keeping the page, running world and all, for the
+  // Back button. The page lets no script of the program add one.
+  function refuseUnloadHandlers() {
+    const add = window.addEventListener;
+    window.addEventListener = function addListener(type, ...rest) {
+      if (type !== 'unload') {
+        add.call(this, type, ...rest);
+      }
+    };
+  }
+
+  // A page opened from the disk may not fetch anything, its program
+  // included, so no reload can help: the folder must be served.
+  const notServedText = 'Cubarium must be served over HTTP: browsers do not load its program from a file ' +
+    'on the disk. Serve this folder with any static web server (from Cubarium\'s source, ' +
+    'scripts/run-web.sh builds the page and serves it), and open the address the server gives.';
+
+  // A frame sandboxed without allow-same-origin gives the page no origin,
+  // and with it no fetch of its own files: only the embedding page can
+  // change that.
+  const sandboxedText = 'Cubarium cannot run in this frame: its sandbox keeps the page from fetching its own ' +
+    'files. The page that embeds it must allow it with sandbox="allow-scripts allow-same-origin".';
+
+  function cannotStart(state, text) {
+    settle(state, text, false);
+    console.error(text);
   }
 
   function start() {
+    if (window.location.protocol === 'file:') {
+      cannotStart('not-served', notServedText);
+      return;
+    }
+    if (window.origin === 'null') {
+      cannotStart('sandboxed', sandboxedText);
+      return;
+    }
     if (typeof WebAssembly !== 'object') {
       loadFailed('this browser does not run WebAssembly');
       return;
@@ -465,6 +539,7 @@
       },
       onAbort: failure,
     };
+    refuseUnloadHandlers();
     const script = document.createElement('script');
     script.src = 'cubarium.js';
     script.onerror = () => loadFailed('cubarium.js could not be fetched');

@@ -86,14 +86,14 @@ function chromiumOptions(executablePath, { webgl, scrollbars }) {
 
 // Firefox finds its WebGL driver only with an X server to talk to: the case
 // runs on a virtual one of its own (scripts/with-xvfb.sh).
-function firefoxOptions(executablePath, { webgl, preciseTimers, firefoxPrefs }) {
+function firefoxOptions(executablePath, { webgl, preciseTimers, firefoxPrefs, headless = true }) {
   if (!process.env.DISPLAY) {
     throw new Error('firefox needs DISPLAY, a virtual X server of the case\'s own, for WebGL');
   }
   return {
     browser: 'firefox',
     executablePath,
-    headless: true,
+    headless,
     extraPrefsFirefox: {
       'webgl.disabled': !webgl,
       // Firefox rounds the page's clock to the millisecond unless told not to.
@@ -124,13 +124,14 @@ function firefoxOptions(executablePath, { webgl, preciseTimers, firefoxPrefs }) 
 // user may have it; `preciseTimers` keeps the page's clock finer than a
 // millisecond, for measurements; `firefoxPrefs` are Firefox's own settings
 // for what Chromium's automation emulates; `scrollbars` makes Chromium show
-// classic ones. The result's `dispose` also removes its profile.
+// classic ones; `headless: false` shows Firefox's window on the X server,
+// for real input. The result's `dispose` also removes its profile.
 async function launchBrowser(name, { webgl = true, preciseTimers = false,
-  viewport = { width: 1400, height: 1000 }, firefoxPrefs = {}, scrollbars = false } = {}) {
+  viewport = { width: 1400, height: 1000 }, firefoxPrefs = {}, scrollbars = false, headless = true } = {}) {
   const executablePath = findBrowser(name);
   const options = name === 'chromium'
     ? chromiumOptions(executablePath, { webgl, scrollbars })
-    : firefoxOptions(executablePath, { webgl, preciseTimers, firefoxPrefs });
+    : firefoxOptions(executablePath, { webgl, preciseTimers, firefoxPrefs, headless });
   const browser = await puppeteer.launch({ ...options, defaultViewport: viewport, protocolTimeout: 60000 });
   return {
     browser,

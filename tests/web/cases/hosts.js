@@ -1,0 +1,418 @@
+'use strict';
+// The page on the hosts it meets: whatever a host does to the files on the
+// way (compressed or not, with a length or not), embedded in another site's
+// page, left and come back to, and opened from the disk.
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { launchBrowser } = require('../harness/browsers');
+const { ProgramOnPage, sleep, patience, pollStep } = require('../harness/page');
+const { serveSite, servePages } = require('../harness/server');
+const { waitForWorker } = require('../harness/offline');
+
+// Starts the browser on `url` (by default the site's page) and waits for the
+// load (or `waitUntil`). The program's close ends the browser and the site's
+// server.
+async function openOn(context, site, {
+  url = `${site.origin}/`, viewport, waitUntil = 'load', beforeLoad, headless,
+} = {}) {
+  let session;
+  try {
+    session = await launchBrowser(context.browser, { ...(viewport && { viewport }), headless });
+    const [page] = await session.browser.pages();
+    await page.setViewport(session.viewport);
+    const program = new ProgramOnPage(context.browser, site, session, page);
+    if (beforeLoad) {
+      await page.evaluateOnNewDocument(beforeLoad);
+    }
+    await page.goto(url, { waitUntil, timeout: patience.load });
+    return program;
+  } catch (error) {
+    await session?.dispose();
+    await site.close();
+    throw error;
+  }
+}
+
+// Runs `body` on the page and then holds it to a normal run: nothing said on
+// the console, nothing fetched from another origin than the site's and
+// `others`.
+async function withProgram(program, body, others = []) {
+  try {
+    await body(program);
+    const origins = [program.site.origin, ...others];
+    assert.deepEqual(program.requests.filter((url) => /^https?:/.test(url) && !origins.includes(new URL(url).origin)),
+      [], 'the page fetched from another origin');
+    assert.deepEqual([...program.console, ...program.errors.map((error) => `uncaught: ${error}`)], [],
+      'the console');
+  } finally {
+    await program.close();
+  }
+}
+
+async function runs(program, what) {
+  const state = await program.waitForState((now) => now !== 'loading', patience.load);
+  assert.equal(state, 'running', `${what}: the page's state; it says: ${await program.message()}`);
+  assert.ok(await program.waitForFirstFrame(), `${what}: no frame with the outline on the canvas`);
+}
+
+const cases = {};
+
+// --- Compressing hosts. Every file goes compressed or not, its end marked by
+// its length (the compressed bytes'), by chunks, or by the connection's end.
+const deliveries = [
+  ['identity', 'length'], ['identity', 'chunked'], ['identity', 'close'],
+  ['gzip', 'length'], ['gzip', 'chunked'], ['gzip', 'close'],
+  ['br', 'length'], ['br', 'chunked'],
+];
+const named = { identity: 'Uncompressed', gzip: 'Gzipped', br: 'Brotli', length: 'WithItsLength',
+  chunked: 'Chunked', close: 'ToTheConnectionsEnd' };
+
+for (const [encoding, transfer] of deliveries) {
+  cases[`Hosts.Loads${named[encoding]}${named[transfer]}`] = async (context) => {
+    const site = await serveSite(context.siteDir, { encoding, transfer });
+    await withProgram(await openOn(context, site), async (program) => {
+      await runs(program, `${encoding}, ${transfer}`);
+      const wasm = site.served.find((file) => file.name === 'cubarium.wasm');
+      assert.ok(wasm, 'cubarium.wasm was not asked for');
+      // A host sends only what the browser takes.
+      assert.ok(encoding === 'identity' || wasm.accepted.split(/\s*,\s*/).includes(encoding),
+        `the browser does not accept ${encoding}: ${wasm.accepted}`);
+    });
+  };
+}
+
+// Where the host gives no count of the bytes the page receives, the bar
+// says that the page loads and gives no figure, until the program runs.
+const uncounted = [['gzip', 'length'], ['identity', 'chunked']];
+for (const [encoding, transfer] of uncounted) {
+  cases[`Hosts.ProgressHasNoFigureWhen${named[encoding]}${named[transfer]}`] = async (context) => {
+    const site = await serveSite(context.siteDir, { encoding, transfer, slow: ['cubarium.wasm'] });
+    await withProgram(await openOn(context, site, { waitUntil: 'domcontentloaded' }), async (program) => {
+      const look = () => program.page.evaluate(() => {
+        const progress = document.getElementById('progress');
+        return {
+          state: document.body.dataset.state,
+          shown: !progress.hidden && progress.offsetParent !== null,
+          figure: progress.position === -1 ? null : progress.value,
+        };
+      });
+      const seen = [];
+      for (const deadline = Date.now() + patience.load; Date.now() < deadline;) {
+        const now = await look();
+        if (now.state !== 'loading') {
+          break;
+        }
+        seen.push(now);
+        await sleep(pollStep);
+      }
+      assert.ok(seen.length >= 3, `the page was seen loading only ${seen.length} times`);
+      assert.deepEqual(seen.filter((now) => !now.shown || now.figure !== null), [],
+        'a figure, or no bar, while loading');
+      await runs(program, `${encoding}, ${transfer}`);
+    });
+  };
+}
+
+// The service worker keeps what a compressing host sent, decoded, and the
+// page runs from it: reloaded, and with the host out of reach.
+cases['Hosts.RunsOfflineAfterACompressingHost'] = async (context) => {
+  const site = await serveSite(context.siteDir, { encoding: 'br', transfer: 'length' });
+  await withProgram(await openOn(context, site), async (program) => {
+    await runs(program, 'the first visit');
+    await waitForWorker(program.page);
+    const reload = async (what) => {
+      await program.page.reload({ waitUntil: 'load', timeout: patience.load });
+      await runs(program, what);
+    };
+    await reload('the reload');
+    site.setOnline(false);
+    await reload('the reload with no network');
+  });
+};
+
+// Opened from the disk, the page says that it must be served, and how,
+// instead of offering a reload that cannot help; it asks for no program.
+const notServedText = 'Cubarium must be served over HTTP: browsers do not load its program from a file on the ' +
+  'disk. Serve this folder with any static web server (from Cubarium\'s source, scripts/run-web.sh builds ' +
+  'the page and serves it), and open the address the server gives.';
+
+cases['Hosts.SaysItMustBeServedWhenOpenedFromTheDisk'] = async (context) => {
+  const disk = { origin: 'file://', close: async () => {} };
+  const program = await openOn(context, disk, { url: pathToFileURL(path.join(context.siteDir, 'index.html')).href });
+  try {
+    assert.equal(await program.waitForState((state) => state !== 'loading', patience.load), 'not-served');
+    assert.equal(await program.message(), notServedText);
+    const shown = await program.page.evaluate(() => ({
+      reload: document.getElementById('reload').offsetParent !== null,
+      progress: document.getElementById('progress').offsetParent !== null,
+      enabled: [...document.querySelectorAll('button[data-control]')].filter((button) => !button.disabled).length,
+    }));
+    assert.deepEqual(shown, { reload: false, progress: false, enabled: 0 }, 'what the page offers');
+    assert.deepEqual(program.requests.filter((url) => /cubarium\.(js|wasm)$/.test(url)), [],
+      'the page asked for the program');
+    assert.deepEqual(program.errors, [], 'uncaught errors');
+    // Chromium says itself that it fetched no manifest.
+    assert.deepEqual(program.console.filter((line) => line.startsWith('error: Cubarium')),
+      [`error: ${notServedText}`], 'the page\'s console line');
+  } finally {
+    await program.close();
+  }
+};
+
+// --- Back and forward.
+
+// Added before the page's scripts: the triangle corners of the last frame
+// drawn, which tell one world from another, and whether the page was last
+// shown from the browser's back/forward cache.
+function recordWorldAndShow() {
+  const proto = WebGLRenderingContext.prototype;
+  const { clear, drawElements } = proto;
+  let corners = 0;
+  proto.clear = function countedClear(mask) {
+    window.cubariumCorners = corners;
+    corners = 0;
+    return clear.call(this, mask);
+  };
+  proto.drawElements = function countedDrawElements(mode, count, type, offset) {
+    corners += mode === this.TRIANGLES ? count : 0;
+    return drawElements.call(this, mode, count, type, offset);
+  };
+  window.addEventListener('pageshow', (event) => {
+    window.cubariumShownFromCache = event.persisted;
+  });
+}
+
+// Another site's page to go to. Its own site, so that the browser may keep
+// the page left behind in a browsing context of its own.
+const awayPage = '<!DOCTYPE html><html lang="en"><title>Elsewhere</title><link rel="icon" href="data:,">' +
+  '<p>Another site.</p></html>';
+
+// The page left for another site and come back to with Back is the same
+// page: the same world, paused, at the pace it was set to, and it goes on
+// running. The host lets the browser keep it: it sends no-cache rather than
+// no-store, which keeps a page out of the cache.
+cases['Hosts.BackReturnsToTheRunningWorld'] = async (context) => {
+  const site = await serveSite(context.siteDir, { cache: 'no-cache' });
+  const away = await servePages({ 'away.html': awayPage }, { address: '127.0.0.2' });
+  try {
+    await withProgram(await openOn(context, site, { beforeLoad: recordWorldAndShow }), async (program) => {
+      const { page } = program;
+      await runs(program, 'the first visit');
+      await program.tap('Down');
+      await program.tap('Down');
+      await program.tap('Space');
+      const set = { pace: '400 ms between generations', paused: true };
+      assert.deepEqual(await program.waitForStatus((now) => now.paused && now.pace === set.pace), set,
+        'the status before leaving');
+      await sleep(500);
+      const world = await page.evaluate(() => {
+        window.cubariumVisit = 'the first';
+        return window.cubariumCorners;
+      });
+      assert.ok(world > 0, 'no cubes drawn');
+      await page.goto(`${away.origin}/away.html`, { waitUntil: 'load', timeout: patience.load });
+      // Firefox's automation waits for a load that a page shown from the
+      // cache never has: the page goes back by itself.
+      await page.evaluate(() => setTimeout(() => window.history.back(), 0));
+      await page.waitForFunction((origin) => window.location.origin === origin && document.body, {
+        timeout: patience.load,
+      }, site.origin);
+      await runs(program, 'back');
+      const back = await page.evaluate(() => ({
+        visit: window.cubariumVisit, fromCache: window.cubariumShownFromCache,
+      }));
+      assert.deepEqual(back, { visit: 'the first', fromCache: true }, 'the page Back shows');
+      assert.deepEqual(await program.status(), set, 'the status after Back');
+      await sleep(500);
+      assert.equal(await page.evaluate(() => window.cubariumCorners), world, 'the world after Back');
+      await program.tap('Space');
+      assert.equal((await program.waitForStatus((now) => !now.paused)).paused, false, 'no resume after Back');
+    }, [away.origin]);
+  } finally {
+    await away.close();
+  }
+};
+
+// --- Embedded in another site's page: an article, longer than the window,
+// with the page in an iframe half way down, sandboxed by `sandbox` if given.
+function embeddingArticle(src, sandbox) {
+  const paragraph = '<p>Another site\'s article, long enough to scroll a good way either side of the frame.</p>';
+  const sandboxed = sandbox === undefined ? '' : ` sandbox="${sandbox}"`;
+  return `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>An article</title>
+<link rel="icon" href="data:,">
+<style>body { margin: 0 } p { margin: 0; height: 700px } iframe { border: 0; display: block }</style></head>
+<body><article><h1>An article</h1>${paragraph}
+<iframe src="${src}"${sandboxed} width="800" height="600" title="Cubarium"></iframe>
+${paragraph}${paragraph}</article></body></html>`;
+}
+
+// The embedded page, once it has left its loading state, and the article
+// scrolled to show it. The window fits a headed browser on the virtual X
+// server's screen.
+const embeddingViewport = { width: 1100, height: 800 };
+
+async function openEmbedded(context, { headless, sandbox } = {}) {
+  const site = await serveSite(context.siteDir);
+  const outer = await servePages({ 'article.html': embeddingArticle(`${site.origin}/`, sandbox) },
+    { address: '127.0.0.2' });
+  try {
+    const program = await openOn(context, site, {
+      url: `${outer.origin}/article.html`, headless, viewport: embeddingViewport,
+    });
+    const { page } = program;
+    const framed = () => page.frames().find((frame) => frame.url().startsWith(site.origin));
+    for (const deadline = Date.now() + patience.load; !framed() && Date.now() < deadline;) {
+      await sleep(pollStep);
+    }
+    const frame = framed();
+    assert.ok(frame, 'the frame never opened the page');
+    const state = async () => frame.evaluate(() => document.body?.dataset.state ?? 'loading');
+    for (const deadline = Date.now() + patience.load; await state() === 'loading' && Date.now() < deadline;) {
+      await sleep(pollStep);
+    }
+    await page.evaluate(() => window.scrollTo(0, 500));
+    return { program, outer, frame, state: await state() };
+  } catch (error) {
+    await outer.close();
+    throw error;
+  }
+}
+
+// The middle of an element of the frame, on the article's viewport.
+async function middleOf(frame, selector) {
+  const element = await frame.$(selector);
+  const box = await element.boundingBox();
+  await element.dispose();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function frameStatus(frame) {
+  return frame.evaluate(() => ({
+    pace: document.getElementById('pace').textContent,
+    paused: document.querySelector('button[data-control="pause"]').getAttribute('aria-pressed') === 'true',
+  }));
+}
+
+// Waits until the embedded page's status is `wanted`.
+async function expectFrameStatus(frame, wanted, what) {
+  let now = null;
+  for (const deadline = Date.now() + 3000; Date.now() < deadline; await sleep(pollStep)) {
+    now = await frameStatus(frame);
+    if (now.pace === `${wanted.pace} ms between generations` && now.paused === wanted.paused) {
+      return;
+    }
+  }
+  assert.fail(`${what}: the status is ${JSON.stringify(now)}, not ${JSON.stringify(wanted)}`);
+}
+
+// A reader's hand on the page, at points of the window's viewport. In
+// Chromium, its automation's input, which goes the way of a visitor's. In
+// Firefox, real pointer and keys (xdotool) on a headed window: its headless
+// automation never moves the focus from one frame to another, not even for a
+// click on a frame's plain text.
+const xKeys = { ' ': 'space', ArrowDown: 'Down', ArrowUp: 'Up', Home: 'Home' };
+
+async function xWindowOf(pid) {
+  for (const deadline = Date.now() + patience.load; ; await sleep(pollStep)) {
+    try {
+      return execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).toString().split('\n')[0];
+    } catch (error) {
+      if (Date.now() >= deadline) {
+        throw new Error(`no window of the browser's on the X server: ${error.message}`);
+      }
+    }
+  }
+}
+
+async function handOn(program) {
+  const { page } = program;
+  if (program.name === 'chromium') {
+    return {
+      click: (x, y) => page.mouse.click(x, y),
+      tap: (x, y) => page.touchscreen.tap(x, y),
+      press: (key) => page.keyboard.press(key),
+    };
+  }
+  const xdotool = (...args) => execFileSync('xdotool', args.map(String));
+  xdotool('windowfocus', '--sync', await xWindowOf(program.session.browser.process().pid));
+  return {
+    click: async (x, y) => {
+      const [left, top] = await page.evaluate(() => [window.mozInnerScreenX, window.mozInnerScreenY]);
+      xdotool('mousemove', '--sync', Math.round(left + x), Math.round(top + y), 'click', '1');
+    },
+    press: async (key) => xdotool('key', xKeys[key]),
+  };
+}
+
+// A click or a tap on the picture or on a button of the embedded page gives
+// it the keys, each time after the reader has clicked the article's text,
+// and the program's keys then never scroll the article: Space pauses and
+// resumes, Up and Down change the pace, Home levels the view. Faster itself
+// takes 100 ms off the pace, down to 100 ms.
+async function embeddedTakesTheKeys(context, how) {
+  const { program, outer, frame, state } = await openEmbedded(context, { headless: context.browser === 'chromium' });
+  try {
+    await withProgram(program, async ({ page }) => {
+      assert.equal(state, 'running', 'the embedded page\'s state');
+      const hand = await handOn(program);
+      let pace = 200;
+      for (const [what, selector] of [['the picture', '#canvas'], ['Faster', 'button[data-control="faster"]']]) {
+        const done = `once the reader ${how}s ${what}`;
+        // The article's text, at the top of the window where it is scrolled to.
+        await hand.click(40, 40);
+        const scrolled = await page.evaluate(() => window.scrollY);
+        const { x, y } = await middleOf(frame, selector);
+        await hand[how](x, y);
+        if (what === 'Faster') {
+          pace = Math.max(100, pace - 100);
+        }
+        await hand.press(' ');
+        await expectFrameStatus(frame, { pace, paused: true }, `Space ${done}`);
+        await hand.press('ArrowDown');
+        await expectFrameStatus(frame, { pace: pace + 100, paused: false }, `Down ${done}`);
+        await hand.press('Home');
+        await hand.press('ArrowUp');
+        await expectFrameStatus(frame, { pace, paused: false }, `Up ${done}`);
+        assert.equal(await page.evaluate(() => window.scrollY), scrolled, `the article scrolled ${done}`);
+      }
+    }, [outer.origin]);
+  } finally {
+    await outer.close();
+  }
+}
+
+cases['Hosts.EmbeddedTakesTheKeysOnAClick'] = (context) => embeddedTakesTheKeys(context, 'click');
+cases['Hosts.EmbeddedTakesTheKeysOnATap'] = (context) => embeddedTakesTheKeys(context, 'tap');
+cases['Hosts.EmbeddedTakesTheKeysOnATap'].browsers = ['chromium'];
+cases['Hosts.EmbeddedTakesTheKeysOnATap'].skipReason = 'Firefox\'s headless automation moves no focus between ' +
+  'frames, and its headed window on a virtual X server has no touch screen to tap';
+
+// A frame sandboxed without allow-same-origin takes away the page's fetch
+// of its own files: the page says what the embedding page must allow,
+// rather than offering a reload that cannot help. With it, the page runs.
+const sandboxedText = 'Cubarium cannot run in this frame: its sandbox keeps the page from fetching its own ' +
+  'files. The page that embeds it must allow it with sandbox="allow-scripts allow-same-origin".';
+
+cases['Hosts.EmbeddedInASandboxSaysWhatItNeeds'] = async (context) => {
+  for (const [sandbox, wanted] of [['allow-scripts', 'sandboxed'], ['allow-scripts allow-same-origin', 'running']]) {
+    const { program, outer, frame, state } = await openEmbedded(context, { sandbox });
+    try {
+      assert.equal(state, wanted, `the state in a frame sandboxed "${sandbox}"`);
+      const shown = await frame.evaluate(() => ({
+        message: document.getElementById('message').textContent,
+        reload: document.getElementById('reload').offsetParent !== null,
+      }));
+      const said = wanted === 'running' ? [] : [`error: ${sandboxedText}`];
+      assert.deepEqual(shown, { message: said.length ? sandboxedText : '', reload: false },
+        `what the page shows in a frame sandboxed "${sandbox}"`);
+      assert.deepEqual([...program.console, ...program.errors], said, `the console in a frame sandboxed "${sandbox}"`);
+    } finally {
+      await program.close();
+      await outer.close();
+    }
+  }
+};
+
+module.exports = { cases };
