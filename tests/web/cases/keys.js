@@ -15,18 +15,24 @@ const { poll, sleep } = require('../harness/poll');
 const resumeLimit = 3000;
 
 // Pauses the running world with `pause` while held, and resumes it with
-// `resume`.
+// `resume`. Each resume is of a fresh seed, paused: one always changes in its
+// first generation, as lone cells die. A seed left to run may not: a fifth
+// stand still or die out within three generations, sooner than a busy
+// machine takes a screenshot, and a picture taken after that never changes.
 async function pausesAndResumes(program, pause, resume, holdBy) {
-  await program.tap('Return');
   await program.hold(holdBy);
-  assert.ok(await program.waitForChange(await program.grab(), resumeLimit), 'the fresh world did not evolve');
+  await pause();
+  const paused = await program.grab();
+  await program.tap('Return');
+  const fresh = await program.stillPicture(paused);
+  assert.ok(fresh, 'no fresh seed, or it evolved while paused');
+  await resume();
+  assert.ok(await program.waitForChange(fresh, resumeLimit), 'the fresh world did not evolve');
   await pause();
   const still = await program.stillPicture();
   assert.ok(still, 'the picture kept changing after the pause while held');
   await sleep(1000);
   assert.ok((await program.grab()).equals(still), 'the paused picture changed');
-  // The world may have died out by now, as a quarter of seeds do within three
-  // generations; a fresh seed always changes in its first: lone cells die.
   await program.tap('Return');
   const reseeded = await program.stillPicture(still);
   assert.ok(reseeded, 'no fresh seed, or it evolved while paused');
