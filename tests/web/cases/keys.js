@@ -89,23 +89,25 @@ async function pauseOnFreshSeed(program) {
 
 // Times `wanted` intervals at the running world's pace, sowing a new seed
 // whenever the world stands still (a quarter of seeds die out within three
-// generations). Leaves the world running.
+// generations), a second after the last one so that it is another. Leaves
+// the world running.
 async function generationsAtPace(program, wanted, quiet, limit) {
   const total = { intervals: 0, span: 0 };
-  const deadline = Date.now() + limit;
-  for (;;) {
+  let runs = 0;
+  const timeARun = async () => {
+    if (runs++ > 0) {
+      if (!(await pauseOnFreshSeed(program))) {
+        return 'unsown';
+      }
+      await program.tap('Space');
+    }
     const run = await timeGenerations(program, wanted - total.intervals, quiet);
     total.intervals += run.intervals;
     total.span += run.span;
-    if (total.intervals >= wanted || Date.now() >= deadline) {
-      return total;
-    }
-    await sleep(1100);
-    if (!(await pauseOnFreshSeed(program))) {
-      return total;
-    }
-    await program.tap('Space');
-  }
+    return total.intervals >= wanted ? 'timed' : 'short';
+  };
+  await poll(timeARun, (outcome) => outcome !== 'short', limit, 1100);
+  return total;
 }
 
 // The usual pace, 200 ms, on a fresh world held still; leaves the world
