@@ -19,10 +19,11 @@
 # --build --preset dev), the site (scripts/build-web.sh) and the browser
 # tests' harness (npm ci --prefix tests/web).
 #   measure-web.sh
-# Environment: BUILD_DIR (default build), SITE_DIR (default build-web/site:
-# another build of the site, to compare), GROW_SECONDS (default 20),
-# SPAN_SECONDS (default 10), PINNED_CPUS (default 0,1: pick two idle ones if
-# something else keeps those busy), THROTTLE_RATES (default "1 4 6").
+# Environment: BUILD_DIR (default build), CUBARIUM_SITE_DIR (default
+# build-web/site: another build of the site, to compare), GROW_SECONDS
+# (default 20), SPAN_SECONDS (default 10), PINNED_CPUS (default 0,1: pick two
+# idle ones if something else keeps those busy), THROTTLE_RATES (default
+# "1 4 6").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +31,7 @@ grow_seconds=${GROW_SECONDS:-20}
 span_seconds=${SPAN_SECONDS:-10}
 pinned_cpus=${PINNED_CPUS:-0,1}
 read -r -a throttle_rates <<<"${THROTTLE_RATES:-1 4 6}"
-site=${SITE_DIR:-build-web/site}
+site=${CUBARIUM_SITE_DIR:-build-web/site}
 
 # shellcheck source=SCRIPTDIR/lib.sh
 . scripts/lib.sh
@@ -40,7 +41,7 @@ site=${SITE_DIR:-build-web/site}
     fail "the browser harness is not installed: run npm ci --prefix tests/web"
 
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+at_exit rm -rf "$out"
 
 # browser cores-label ratio throttle taskset-prefix...
 measure_page() {

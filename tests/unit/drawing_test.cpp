@@ -35,27 +35,55 @@ size_t countStartingWith(const Calls &calls, const std::string &prefix)
     }));
 }
 
+// The whole stream, written out call by call: the box from -1 to 1 on every
+// axis, face by face, with the grey set once, inside the first loop.
 TEST_F(Drawing, OutlineIsSixGreyLoopsColouredBeforeTheFirstVertex)
 {
-    const double loops[6][4][3] = {
-        {{1, 1, 1}, {1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}},
-        {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}},
-        {{-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}},
-        {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}},
-        {{1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}},
-        {{1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}},
+    const Calls expected = {
+        // y = +1
+        "glBegin(GL_LINE_LOOP)",
+        "glColor3ub(45,45,45)",
+        "glVertex3d(1,1,1)",
+        "glVertex3d(1,1,-1)",
+        "glVertex3d(-1,1,-1)",
+        "glVertex3d(-1,1,1)",
+        "glEnd()",
+        // x = +1
+        "glBegin(GL_LINE_LOOP)",
+        "glVertex3d(1,-1,1)",
+        "glVertex3d(1,-1,-1)",
+        "glVertex3d(1,1,-1)",
+        "glVertex3d(1,1,1)",
+        "glEnd()",
+        // y = -1
+        "glBegin(GL_LINE_LOOP)",
+        "glVertex3d(-1,-1,1)",
+        "glVertex3d(-1,-1,-1)",
+        "glVertex3d(1,-1,-1)",
+        "glVertex3d(1,-1,1)",
+        "glEnd()",
+        // x = -1
+        "glBegin(GL_LINE_LOOP)",
+        "glVertex3d(-1,1,1)",
+        "glVertex3d(-1,1,-1)",
+        "glVertex3d(-1,-1,-1)",
+        "glVertex3d(-1,-1,1)",
+        "glEnd()",
+        // z = -1
+        "glBegin(GL_LINE_LOOP)",
+        "glVertex3d(1,1,-1)",
+        "glVertex3d(1,-1,-1)",
+        "glVertex3d(-1,-1,-1)",
+        "glVertex3d(-1,1,-1)",
+        "glEnd()",
+        // z = +1
+        "glBegin(GL_LINE_LOOP)",
+        "glVertex3d(1,-1,1)",
+        "glVertex3d(1,1,1)",
+        "glVertex3d(-1,1,1)",
+        "glVertex3d(-1,-1,1)",
+        "glEnd()",
     };
-    Calls expected;
-    for (int loop = 0; loop < 6; ++loop) {
-        expected.push_back("glBegin(GL_LINE_LOOP)");
-        if (loop == 0) {
-            expected.push_back("glColor3ub(45,45,45)");
-        }
-        for (const auto &v : loops[loop]) {
-            expected.push_back(call("glVertex3d", v[0], v[1], v[2]));
-        }
-        expected.push_back("glEnd()");
-    }
 
     domain->drawDomain();
 

@@ -15,7 +15,8 @@
 //   node measure.js BROWSER GROW_SECONDS SPAN_SECONDS [RATIO [THROTTLE]]
 const fs = require('node:fs');
 const path = require('node:path');
-const { ProgramOnPage, sleep } = require('./harness/page');
+const { ProgramOnPage } = require('./harness/page');
+const { sleep } = require('./harness/poll');
 
 const tree = path.resolve(__dirname, '..', '..');
 // USER_HZ, which /proc counts in: 100 on every Linux this runs on.

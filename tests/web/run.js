@@ -13,15 +13,28 @@ const tree = path.resolve(__dirname, '..', '..');
 const caseTimeout = 120000;
 const skipStatus = 77;
 
-// Each file's cases are named Group.Name; a missing file is an error.
+// Every file in cases/ is a set of cases, each named Group.Name: a new file is
+// all a new set needs. A name defined in two files is an error, so that
+// neither hides the other.
 function loadCases() {
+  const folder = path.join(__dirname, 'cases');
+  const cases = {};
+  const definedIn = {};
+  for (const file of fs.readdirSync(folder).filter((name) => name.endsWith('.js')).sort()) {
+    for (const [name, run] of Object.entries(requireCases(path.join(folder, file)))) {
+      if (name in cases) {
+        throw new Error(`the case ${name} is defined in both cases/${definedIn[name]} and cases/${file}`);
+      }
+      cases[name] = run;
+      definedIn[name] = file;
+    }
+  }
+  return cases;
+}
+
+function requireCases(file) {
   try {
-    return {
-      ...require('./cases').cases,
-      ...require('./cases_graphics').cases,
-      ...require('./cases_offline').cases,
-      ...require('./cases/hosts').cases,
-    };
+    return require(file).cases;
   } catch (error) {
     if (error.code === 'MODULE_NOT_FOUND' && /puppeteer-core/.test(error.message)) {
       throw new Error('puppeteer-core is not installed: run "npm ci --prefix tests/web" ' +

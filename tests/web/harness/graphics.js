@@ -4,42 +4,8 @@
 // outline's box in CSS pixels, and the WebGL context taken away and given
 // back as a browser does.
 const assert = require('node:assert/strict');
-const { ProgramOnPage, sleep } = require('./page');
 const { outlineGrey } = require('./picture');
-
-const pollStep = 50;
-
-// Opens the page, waits for its first frame and runs `body`; every case also
-// holds the page to fetching nothing from elsewhere and to a silent console
-// while it runs.
-async function onGraphicsPage(context, body, options = {}) {
-  const program = await ProgramOnPage.open(context.browser, { siteDir: context.siteDir, ...options });
-  try {
-    await body(program);
-    assert.deepEqual(program.foreignRequests(), [], 'the page fetched from another origin');
-    if ((await program.state()) === 'running') {
-      assert.deepEqual([...program.console, ...program.errors], [], 'the console of a normal run');
-    }
-  } finally {
-    await program.close();
-  }
-}
-
-async function firstFrame(program) {
-  assert.equal(await program.state(), 'running', `the page's state; it says: ${await program.message()}`);
-  assert.ok(await program.waitForFirstFrame(), 'no frame with the outline on the canvas');
-}
-
-async function until(check, limit) {
-  const deadline = Date.now() + limit;
-  for (;;) {
-    const value = await check();
-    if (value || Date.now() >= deadline) {
-      return value;
-    }
-    await sleep(pollStep);
-  }
-}
+const { poll } = require('./poll');
 
 // The window as `size` ({ width, height, deviceScaleFactor }), then the
 // canvas once its drawing buffer has followed: as many pixels as it covers on
@@ -47,8 +13,7 @@ async function until(check, limit) {
 async function resizeTo(program, size, limit = 5000) {
   await program.page.setViewport(size);
   const fitted = (shown) => shown.width === Math.round((shown.box.width * size.deviceScaleFactor) / 4) * 4;
-  let shown = null;
-  await until(async () => fitted(shown = await program.canvas()), limit);
+  const shown = await poll(() => program.canvas(), fitted, limit);
   assert.ok(fitted(shown), `the buffer stayed ${shown.width} x ${shown.height} for a canvas of ` +
     `${shown.box.width} x ${shown.box.height} at ratio ${size.deviceScaleFactor}`);
   return shown;
@@ -108,6 +73,5 @@ function contextLost(program) {
 }
 
 module.exports = {
-  onGraphicsPage, firstFrame, until, resizeTo, outlineBox, assertBoxesNear,
-  countGraphicsCallbacks, graphicsCallbacks, loseContext, contextLost,
+  resizeTo, outlineBox, assertBoxesNear, countGraphicsCallbacks, graphicsCallbacks, loseContext, contextLost,
 };

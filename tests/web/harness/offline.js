@@ -3,14 +3,16 @@
 // switch between releases of the site, lose its network, cut a download off
 // or hold one back, and serve the site under a sub-path; releases of the site
 // whose every file says which release it belongs to; and the page's report of
-// the releases its files came from.
+// the releases its files came from; and the case's setting, with the rules
+// every run of the page keeps.
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { launchBrowser } = require('./browsers');
-const { ProgramOnPage, sleep } = require('./page');
+const { ProgramOnPage } = require('./page');
+const { poll } = require('./poll');
 
 const tree = path.resolve(__dirname, '..', '..', '..');
 const releaseMark = 'cubarium-release';
@@ -225,23 +227,33 @@ function wholly(release) {
 
 // Waits until the page's service worker is active, its release kept.
 async function waitForWorker(page, limit = 30000) {
-  const deadline = Date.now() + limit;
-  for (;;) {
-    const state = await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      return registration?.active?.state ?? 'none';
-    });
-    if (state === 'activated') {
-      return;
-    }
-    if (Date.now() >= deadline) {
-      throw new Error(`the service worker is not active after ${limit} ms (${state})`);
-    }
-    await sleep(100);
+  const workerState = () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration?.active?.state ?? 'none';
+  });
+  const state = await poll(workerState, (now) => now === 'activated', limit, 100);
+  if (state !== 'activated') {
+    throw new Error(`the service worker is not active after ${limit} ms (${state})`);
   }
 }
 
-module.exports = {
-  makeRelease, removeRelease, serveReleases, openBrowser, openTab, holdWasmFetch, releasesOnPage,
-  wholly, waitForWorker,
-};
+// Serves release A (under `prefix`), opens the browser and runs `body` with
+// both releases at hand; then holds the page to the rules of every run.
+async function withReleases(context, body, { prefix } = {}) {
+  const a = makeRelease(context.siteDir, 'A');
+  const b = makeRelease(context.siteDir, 'B');
+  let host;
+  let program;
+  try {
+    host = await serveReleases(a, { prefix });
+    program = await openBrowser(context.browser, host);
+    await body({ program, host, a, b });
+    await program.expectKeptTheRules();
+  } finally {
+    await (program ? program.close() : host?.close());
+    removeRelease(a);
+    removeRelease(b);
+  }
+}
+
+module.exports = { withReleases, openTab, holdWasmFetch, releasesOnPage, wholly, waitForWorker };

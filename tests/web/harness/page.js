@@ -2,12 +2,13 @@
 // The page in a real browser, as a visitor meets it: its canvas read back from
 // screenshots, its input sent through the browser's own keyboard, mouse,
 // wheel and touch screen. Mirrors the desktop suite's program on screen.
+const assert = require('node:assert/strict');
 const { launchBrowser } = require('./browsers');
 const { Picture, outlineGrey, outlineMoves } = require('./picture');
+const { poll, sleep } = require('./poll');
 const { serveSite } = require('./server');
 
 const stillSpan = 500;
-const pollStep = 50;
 
 // How long the page may take over each step: generous, for busy machines with
 // two cores and a software renderer.
@@ -18,8 +19,6 @@ const patience = { load: 30000, firstFrame: 15000, settle: 8000 };
 const keys = {
   Return: 'Enter', Space: ' ', Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home', Escape: 'Escape',
 };
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Added before the page's own scripts: stamps every clear of a WebGL canvas,
 // the first call of each frame the program draws, then the end of the
@@ -51,11 +50,14 @@ function stampFrames() {
 }
 
 class ProgramOnPage {
-  constructor(name, site, session, page) {
+  // `refused`: whether the server answers some of the site's files with
+  // "not found" (the browser then says so on the console itself).
+  constructor(name, site, session, page, { refused = false } = {}) {
     this.name = name;
     this.site = site;
     this.session = session;
     this.page = page;
+    this.refused = refused;
     this.console = [];
     this.errors = [];
     this.requests = [];
@@ -79,7 +81,7 @@ class ProgramOnPage {
       const [page] = await session.browser.pages();
       // Firefox gives the page it starts with its own window's size.
       await page.setViewport(session.viewport);
-      const program = new ProgramOnPage(browserName, site, session, page);
+      const program = new ProgramOnPage(browserName, site, session, page, { refused: missing.length > 0 });
       await page.evaluateOnNewDocument(stampFrames);
       if (beforeLoad) {
         await page.evaluateOnNewDocument(beforeLoad);
@@ -108,15 +110,8 @@ class ProgramOnPage {
   }
 
   // The state once `wanted` takes it, or the last one seen.
-  async waitForState(wanted, limit) {
-    const deadline = Date.now() + limit;
-    for (;;) {
-      const state = await this.state();
-      if (wanted(state) || Date.now() >= deadline) {
-        return state;
-      }
-      await sleep(pollStep);
-    }
+  waitForState(wanted, limit) {
+    return poll(() => this.state(), wanted, limit);
   }
 
   // The status message as the visitor sees it: null while it says nothing
@@ -161,32 +156,20 @@ class ProgramOnPage {
   // Grabs a picture every few milliseconds until one is wanted (returned) or
   // the time runs out (null).
   async firstPicture(limit, wanted) {
-    const deadline = Date.now() + limit;
-    for (;;) {
-      const now = await this.grab();
-      if (wanted(now)) {
-        return now;
-      }
-      if (Date.now() >= deadline) {
-        return null;
-      }
-      await sleep(pollStep);
-    }
+    const now = await poll(() => this.grab(), wanted, limit);
+    return wanted(now) ? now : null;
   }
 
   // The first picture that stays the same over half a second and, given one,
   // is unlike `unlike`.
   async stillPicture(unlike = null, limit = patience.settle) {
-    const deadline = Date.now() + limit;
-    while (Date.now() < deadline) {
+    const standing = async () => {
       const before = await this.grab();
       await sleep(stillSpan);
       const after = await this.grab();
-      if (before.equals(after) && (!unlike || !after.equals(unlike))) {
-        return after;
-      }
-    }
-    return null;
+      return before.equals(after) && (!unlike || !after.equals(unlike)) ? after : null;
+    };
+    return poll(standing, (picture) => picture !== null, limit, 0);
   }
 
   waitForChange(from, limit) {
@@ -219,6 +202,12 @@ class ProgramOnPage {
   // Waits for the first frame with the outline on it.
   waitForFirstFrame() {
     return this.firstPicture(patience.firstFrame, (now) => now.shareOf(outlineGrey) > 0.001);
+  }
+
+  // The page has started: it runs and shows its first frame.
+  async expectFirstFrame() {
+    assert.equal(await this.state(), 'running', `the page's state; it says: ${await this.message()}`);
+    assert.ok(await this.waitForFirstFrame(), 'no frame with the outline on the canvas');
   }
 
   tap(key) {
@@ -279,15 +268,8 @@ class ProgramOnPage {
   }
 
   // The status once `wanted` takes it, or the last one seen.
-  async waitForStatus(wanted, limit = patience.settle) {
-    const deadline = Date.now() + limit;
-    for (;;) {
-      const status = await this.status();
-      if (wanted(status) || Date.now() >= deadline) {
-        return status;
-      }
-      await sleep(pollStep);
-    }
+  waitForStatus(wanted, limit = patience.settle) {
+    return poll(() => this.status(), wanted, limit);
   }
 
   // The middle of the page's button for a control.
@@ -347,6 +329,54 @@ class ProgramOnPage {
     return this.requests.filter((url) => new URL(url).origin !== this.site.origin &&
       !url.startsWith('data:') && !url.startsWith('blob:'));
   }
+
+  // What the page said on the console and threw uncaught, so far; not the
+  // browser's own line for a file the server refused.
+  said() {
+    const browserSaid = (line) => this.refused && /^error: Failed to load resource: .* 404/.test(line);
+    return [...this.console.filter((line) => !browserSaid(line)),
+      ...this.errors.map((error) => `uncaught: ${error}`)];
+  }
+
+  // What the page may do in any run, whatever the case did with it: fetch
+  // nothing from another origin, and write nothing on the console while it
+  // runs; once it has ended or failed, one line of its own at most, and a
+  // failure's line is what the page shows.
+  async expectKeptTheRules() {
+    assert.deepEqual(this.foreignRequests(), [], 'the page fetched from another origin');
+    const state = await this.state();
+    const said = this.said();
+    if (state === 'running') {
+      assert.deepEqual(said, [], 'the console of a normal run');
+      return;
+    }
+    assert.ok(said.length <= 1 && this.errors.length === 0,
+      `the console in the state "${state}": ${JSON.stringify(said)}`);
+    if (state === 'failed' && said.length === 1) {
+      assert.equal(said[0], `error: ${await this.message()}`, 'the console line of a failure');
+    }
+  }
 }
 
-module.exports = { ProgramOnPage, sleep, patience, pollStep };
+// Opens the page with `options` (those of ProgramOnPage.open), runs `body` on
+// it, and holds it to the rules of every run before closing it.
+async function onPage(context, body, options = {}) {
+  const program = await ProgramOnPage.open(context.browser, { siteDir: context.siteDir, ...options });
+  try {
+    await body(program);
+    await program.expectKeptTheRules();
+  } finally {
+    await program.close();
+  }
+}
+
+// The page as it starts: running, its first frame drawn, no message shown.
+function onRunningPage(context, body, options) {
+  return onPage(context, async (program) => {
+    await program.expectFirstFrame();
+    assert.equal(await program.message(), null, 'the status message while running');
+    await body(program);
+  }, options);
+}
+
+module.exports = { ProgramOnPage, onPage, onRunningPage, patience };

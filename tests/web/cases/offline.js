@@ -6,42 +6,17 @@
 // which one they belong to.
 const assert = require('node:assert/strict');
 const { isDeepStrictEqual } = require('node:util');
-const {
-  makeRelease, removeRelease, serveReleases, openBrowser, openTab, holdWasmFetch, releasesOnPage,
-  wholly, waitForWorker,
-} = require('./harness/offline');
+const { withReleases, openTab, holdWasmFetch, releasesOnPage, wholly, waitForWorker } = require('../harness/offline');
+const { poll } = require('../harness/poll');
 
 const loadLimit = 30000;
 const subPath = '/games/3d/cubarium/';
 
-// Serves release A, opens the browser and runs `body`; then holds the case to
-// what every run of the page must keep to: nothing fetched from another
-// origin, nothing said on the console.
-async function withReleases(context, body, { prefix } = {}) {
-  const a = makeRelease(context.siteDir, 'A');
-  const b = makeRelease(context.siteDir, 'B');
-  let host;
-  let program;
-  try {
-    host = await serveReleases(a, { prefix });
-    program = await openBrowser(context.browser, host);
-    await body({ program, host, a, b });
-    assert.deepEqual(program.foreignRequests(), [], 'the page fetched from another origin');
-    assert.deepEqual([...program.console, ...program.errors.map((error) => `uncaught: ${error}`)], [],
-      'the console');
-  } finally {
-    await (program ? program.close() : host?.close());
-    removeRelease(a);
-    removeRelease(b);
-  }
-}
-
 // Waits until the page runs and shows its first frame; the result is the
 // releases its files came from.
 async function runs(program) {
-  const state = await program.waitForState((now) => now !== 'loading', loadLimit);
-  assert.equal(state, 'running', `the page's state; it says: ${await program.message()}`);
-  assert.ok(await program.waitForFirstFrame(), 'no frame with the outline on the canvas');
+  await program.waitForState((now) => now !== 'loading', loadLimit);
+  await program.expectFirstFrame();
   return releasesOnPage(program.page);
 }
 
@@ -91,15 +66,8 @@ function iconSize(page, url) {
 async function installabilityErrors(page) {
   const devtools = await page.createCDPSession();
   try {
-    let errors;
-    for (let tries = 0; tries < 50; ++tries) {
-      ({ installabilityErrors: errors } = await devtools.send('Page.getInstallabilityErrors'));
-      if (errors.length === 0) {
-        break;
-      }
-      await new Promise((resolve) => setTimeout(resolve, 200));
-    }
-    return errors;
+    const read = async () => (await devtools.send('Page.getInstallabilityErrors')).installabilityErrors;
+    return await poll(read, (errors) => errors.length === 0, 10000, 200);
   } finally {
     await devtools.detach();
   }
@@ -195,7 +163,7 @@ cases['Offline.ALoadKeepsItsReleaseWhenANewOneComesIn'] = (context) => withRelea
     await program.page.bringToFront();
     await program.page.evaluate(() => window.cubariumLetGo());
     assert.deepEqual(await runs(program), wholly(a), 'the page that began before it came in');
-    assert.deepEqual([...other.console, ...other.errors], [], 'the other page\'s console');
+    await other.expectKeptTheRules();
   });
 
 // The same under a sub-path of the host: the worker's scope is that path, and

@@ -4,15 +4,15 @@
 // that turns the view as far at any ratio, a context that the browser takes
 // away and gives back, and a shader that does not build.
 const assert = require('node:assert/strict');
-const { sleep, patience } = require('./harness/page');
 const {
-  onGraphicsPage, firstFrame, until, resizeTo, outlineBox, assertBoxesNear,
-  countGraphicsCallbacks, graphicsCallbacks, loseContext, contextLost,
-} = require('./harness/graphics');
+  resizeTo, outlineBox, assertBoxesNear, countGraphicsCallbacks, graphicsCallbacks, loseContext, contextLost,
+} = require('../harness/graphics');
+const { onPage, patience } = require('../harness/page');
+const { stoppedText } = require('../harness/checks');
+const { poll, sleep } = require('../harness/poll');
 
 const cases = {};
 const wide = { width: 1400, height: 1000 };
-const stoppedText = /^Cubarium stopped on an error: .+\. Reload the page to start it again\.$/;
 
 // A line drawn one device pixel wide lands within a pixel of where it would at
 // the other ratio, and a pixel at ratio 2 is half a CSS pixel.
@@ -22,8 +22,8 @@ const sameBox = 1.5;
 // buffer is as large as the canvas on the screen and the picture fills it: the
 // outline scales with the canvas and keeps its place.
 cases['Graphics.BufferFollowsTheScreenAtRatio1And2AndAfterAResize'] = (context) =>
-  onGraphicsPage(context, async (program) => {
-    await firstFrame(program);
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
     const still = await program.holdStillOnFreshWorld();
     assert.ok(still, 'the picture kept changing while paused and held');
     const first = await program.canvas();
@@ -48,8 +48,8 @@ cases['Graphics.BufferFollowsTheScreenAtRatio1And2AndAfterAResize'] = (context) 
 // The same drag, made once at ratio 1 and, after dragging back, once at ratio
 // 2, leaves the same view: the program sees the same window either way.
 cases['Graphics.DragTurnsTheViewAlikeAtEitherRatio'] = (context) =>
-  onGraphicsPage(context, async (program) => {
-    await firstFrame(program);
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
     const start = await program.holdStillOnFreshWorld();
     assert.ok(start, 'the picture kept changing while paused and held');
     const { box } = await program.canvas();
@@ -74,19 +74,24 @@ cases['Graphics.DragTurnsTheViewAlikeAtEitherRatio'] = (context) =>
     await program.letGo();
   }, { viewport: { ...wide, deviceScaleFactor: 1 } });
 
+// Whether the page's callback for `what` ('lost' or 'restored') has been
+// called once, within `limit` ms.
+async function heardOnce(program, what, limit) {
+  return (await poll(() => graphicsCallbacks(program), (now) => now[what] === 1, limit))[what] === 1;
+}
+
 // Taken away, the context draws nothing and the page hears of it; given back,
 // the next frames show the same held, paused picture, drawn with the same
 // depth test and blending.
 cases['Graphics.LostAndRestoredKeepsThePicture'] = (context) =>
-  onGraphicsPage(context, async (program) => {
-    await firstFrame(program);
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
     const before = await program.holdStillOnFreshWorld();
     assert.ok(before, 'the picture kept changing while paused and held');
     await countGraphicsCallbacks(program);
 
     await loseContext(program, 'loseContext');
-    assert.ok(await until(async () => (await graphicsCallbacks(program)).lost === 1, 5000),
-      'the page did not hear of the loss');
+    assert.ok(await heardOnce(program, 'lost', 5000), 'the page did not hear of the loss');
     assert.ok(await contextLost(program));
     const framesWhileLost = (await program.frames()).length;
     await sleep(600);
@@ -95,8 +100,7 @@ cases['Graphics.LostAndRestoredKeepsThePicture'] = (context) =>
     await loseContext(program, 'restoreContext');
     // The browser gives a context back as it gives the first one: on a busy
     // machine, that takes as long.
-    assert.ok(await until(async () => (await graphicsCallbacks(program)).restored === 1, patience.firstFrame),
-      'the page did not hear of the return');
+    assert.ok(await heardOnce(program, 'restored', patience.firstFrame), 'the page did not hear of the return');
     assert.ok(await program.waitForPicture(before, patience.settle), 'the picture after the return differs');
     assert.deepEqual(await graphicsCallbacks(program), { lost: 1, restored: 1 });
   });
@@ -109,7 +113,7 @@ const brokenShaders = {
 };
 for (const [how, said] of Object.entries(brokenShaders)) {
   cases[`Graphics.AShaderThatDoesNotBuildSaysSo${how}`] = (context) =>
-    onGraphicsPage(context, async (program) => {
+    onPage(context, async (program) => {
       assert.equal(await program.waitForState((state) => state !== 'running', 5000), 'failed');
       const text = await program.message();
       assert.match(text, stoppedText);
