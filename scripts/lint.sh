@@ -9,6 +9,13 @@
 # tool has named the files it finds fault with.
 #   lint.sh [ROOT]    the tree to check (default: the one this script is in),
 #                     with its own settings and its own ESLint
+# To fix a finding: `clang-format -i FILE`; `cmake-format -c .cmake-format.py
+# -i FILE`; for a false shellcheck finding, a directive on the line before
+# it with its reason after a second #, as in
+# `# shellcheck disable=SC2034 # read through the nameref in wanted()` (a
+# comment that starts with the word is read as a directive); a global that
+# one page script defines for another is declared in both files, with
+# /* exported NAME */ and /* global NAME */.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
