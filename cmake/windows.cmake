@@ -46,24 +46,26 @@ install(FILES "${windows_files}/LICENSE.txt" "${windows_files}/README.txt" DESTI
 
 set(CPACK_PACKAGE_NAME Cubarium)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three-dimensional game of life in an OpenGL window")
-set(CPACK_PACKAGE_FILE_NAME "cubarium-${PROJECT_VERSION}-win64")
+set(CUBARIUM_WINDOWS_PACKAGE "cubarium-${PROJECT_VERSION}-win64")
+set(CPACK_PACKAGE_FILE_NAME "${CUBARIUM_WINDOWS_PACKAGE}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Cubarium)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Cubarium)
 set(CPACK_PACKAGE_EXECUTABLES cubarium Cubarium)
 set(CPACK_RESOURCE_FILE_LICENSE "${windows_files}/LICENSE.txt")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_NSIS_DISPLAY_NAME Cubarium)
-set(CPACK_NSIS_PACKAGE_NAME "Cubarium ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME Cubarium)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MUI_ICON "${CUBARIUM_ICON}")
 set(CPACK_NSIS_MUI_UNIICON "${CUBARIUM_ICON}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME cubarium.exe)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # A 64-bit installer: the default, 32-bit one sees the 32-bit Program Files
 # and registry, and cannot run at all where Windows (or Wine) is 64-bit
 # alone. Files keep no date of their own, so that the same files give the
 # same installer.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode" "-XSetDateSave off")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
 set(CPACK_CUBARIUM_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/windows-package.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/windows-staging.cmake")

@@ -5,17 +5,21 @@
 #   install-deps.sh web    to build the browser version (scripts/build-web.sh)
 #   install-deps.sh release  to build the program and its packages
 #                            (scripts/release.sh)
+#   install-deps.sh windows  to build the Windows program and its packages
+#                            (scripts/build-windows.sh) and test them under
+#                            Wine
 #   install-deps.sh test   to build and run every test and benchmark, the
-#                          browser version's among them
+#                          browser version's and the Windows program's among
+#                          them
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 purpose=${1:-run}
 case $purpose in
-run | web | release | test) ;;
+run | web | release | windows | test) ;;
 *)
-    echo "install-deps.sh: unknown purpose '$purpose': run, web, release or test" >&2
+    echo "install-deps.sh: unknown purpose '$purpose': run, web, release, windows or test" >&2
     exit 2
     ;;
 esac
@@ -50,6 +54,16 @@ debian_node=(nodejs npm)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_web=(emscripten)
 
+# The Windows program is cross-built with MinGW-w64's posix-threads compilers
+# against SDL 1.2 built from Debian's source package (dpkg-dev unpacks it;
+# scripts/build-windows-sdl.sh), packed as an installer by NSIS, with icoutils
+# making its icon, and tested under Wine, whose 64-bit loader is wine64, and
+# GoogleTest's sources.
+# shellcheck disable=SC2034 # read through the nameref in wanted()
+debian_windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev cmake make dpkg-dev nsis icoutils wine wine64 googletest xvfb xdotool
+    imagemagick)
+
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel
     mesa-libGLU-devel mesa-dri-drivers)
@@ -67,6 +81,9 @@ fedora_node=(nodejs npm)
 
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_web=()
+# The Windows build is made and tested on Debian 12 alone.
+# shellcheck disable=SC2034 # read through the nameref in wanted()
+fedora_windows=()
 
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_build=(gcc cmake make pkgconf sdl12-compat mesa glu)
@@ -83,15 +100,18 @@ arch_release=(dpkg file rpm-tools)
 arch_node=(nodejs npm)
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 arch_web=()
+# shellcheck disable=SC2034 # read through the nameref in wanted()
+arch_windows=()
 
 # The package lists that each purpose takes.
 lists() {
     case $purpose in
     run) echo build; [ -n "${DISPLAY:-}" ] || echo headless ;;
     web) echo web ;;
+    windows) echo windows ;;
     release) echo build release ;;
     test)
-        echo build headless test web
+        echo build headless test web windows
         # A node and npm that already work are kept, wherever they came
         # from: Debian 12's own node is older than many a user's.
         { command -v node && command -v npm; } >/dev/null || echo node

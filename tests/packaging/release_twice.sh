@@ -51,14 +51,18 @@ with_umask() {
 }
 
 # SHA256SUMS lists the source tarball, one Debian package and one RPM of
-# this version (and the site, when the tree has the browser version), and
-# holds their sums.
+# this version (and the site, when the tree has the browser version, and the
+# Windows zip and installer, when it has the Windows build), and holds their
+# sums.
 check_sums() {
     local dist=$1 listed wanted
     listed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
     wanted="cubarium-$version-1.*.rpm "
     if [ -f "$work/origin/scripts/build-web.sh" ]; then
         wanted+="cubarium-$version-web.tar.gz "
+    fi
+    if [ -f "$work/origin/scripts/build-windows.sh" ]; then
+        wanted+="cubarium-$version-win64-setup.exe cubarium-$version-win64.zip "
     fi
     wanted+="cubarium-$version.tar.gz cubarium_${version}_$(dpkg --print-architecture).deb "
     # shellcheck disable=SC2053 # the RPM's architecture is left to a pattern

@@ -13,6 +13,8 @@ if [ $# -lt 1 ]; then
     exit 2
 fi
 prefix=${CUBARIUM_WINE_PREFIX:?must name the Wine prefix to run in (made on first use)}
+# Wine takes an absolute path only.
+prefix=$(realpath -m -- "$prefix")
 if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
     echo "${0##*/}: wine is missing: scripts/install-deps.sh windows installs it" >&2
     exit 127
