@@ -1,8 +1,10 @@
 # The program for 64-bit Windows (the windows preset, cmake/mingw-w64.cmake):
 # a GUI executable with its icon and version information, SDL.dll beside it
 # in the build folder so that it runs from there, and its two packages, a
-# zip and an installer (`cpack -G ZIP`, `cpack -G NSIS`), each holding
-# cubarium.exe, SDL.dll, LICENSE.txt and README.txt.
+# zip and an installer, each holding cubarium.exe, SDL.dll, LICENSE.txt and
+# README.txt. CPack is not used: it packs files in the order the file system
+# lists them, and the zip with their owner, which would make the packages
+# differ from machine to machine and user to user.
 enable_language(RC)
 
 # Only Windows' own DLLs and SDL.dll are needed beside the executable: the
@@ -11,7 +13,7 @@ enable_language(RC)
 target_link_libraries(cubarium PRIVATE cubarium_windows_sdl opengl32 glu32)
 target_link_options(cubarium PRIVATE -static)
 
-set(CPACK_PACKAGE_VENDOR "the Cubarium developers")
+set(CUBARIUM_VENDOR "the Cubarium developers")
 file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" CUBARIUM_COPYRIGHT REGEX "^Copyright" LIMIT_COUNT 1)
 set(windows_files "${CMAKE_CURRENT_BINARY_DIR}/windows")
 set(CUBARIUM_ICON "${windows_files}/cubarium.ico")
@@ -40,36 +42,26 @@ add_custom_command(
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${windows_files}/LICENSE.txt" NEWLINE_STYLE CRLF)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/README.txt" "${windows_files}/README.txt" @ONLY
                NEWLINE_STYLE CRLF)
-install(TARGETS cubarium RUNTIME DESTINATION .)
-install(FILES "${CUBARIUM_WINDOWS_SDL_DLL}" DESTINATION .)
-install(FILES "${windows_files}/LICENSE.txt" "${windows_files}/README.txt" DESTINATION .)
-
-set(CPACK_PACKAGE_NAME Cubarium)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three-dimensional game of life in an OpenGL window")
+# The zip and the installer, made by the target cubarium_windows_packages
+# (scripts/build-windows.sh builds it) in the build folder, and by the tests
+# in folders of their own: CUBARIUM_WINDOWS_PACKAGE_COMMAND with -DOUT=DIR.
 set(CUBARIUM_WINDOWS_PACKAGE "cubarium-${PROJECT_VERSION}-win64")
-set(CPACK_PACKAGE_FILE_NAME "${CUBARIUM_WINDOWS_PACKAGE}")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Cubarium)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Cubarium)
-set(CPACK_PACKAGE_EXECUTABLES cubarium Cubarium)
-set(CPACK_RESOURCE_FILE_LICENSE "${windows_files}/LICENSE.txt")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_NSIS_DISPLAY_NAME Cubarium)
-set(CPACK_NSIS_PACKAGE_NAME Cubarium)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_MUI_ICON "${CUBARIUM_ICON}")
-set(CPACK_NSIS_MUI_UNIICON "${CUBARIUM_ICON}")
-set(CPACK_NSIS_INSTALLED_ICON_NAME cubarium.exe)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# A 64-bit installer: the default, 32-bit one sees the 32-bit Program Files
-# and registry, and cannot run at all where Windows (or Wine) is 64-bit
-# alone. Files keep no date of their own, so that the same files give the
-# same installer.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
-set(CPACK_CUBARIUM_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/windows-package.cmake")
-set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/windows-staging.cmake")
-include(CPack)
+find_program(CUBARIUM_MAKENSIS makensis)
+cubarium_need(CUBARIUM_MAKENSIS "makensis" nsis)
+find_program(CUBARIUM_ZIP zip)
+cubarium_need(CUBARIUM_ZIP "zip" zip)
+set(CUBARIUM_WINDOWS_PACKAGE_COMMAND
+    "${CMAKE_COMMAND}" "-DEXE=$<TARGET_FILE:cubarium>" "-DDLL=${CUBARIUM_WINDOWS_SDL_DLL}"
+    "-DLICENSE_TXT=${windows_files}/LICENSE.txt" "-DREADME_TXT=${windows_files}/README.txt"
+    "-DICON=${CUBARIUM_ICON}" "-DNSI=${PROJECT_SOURCE_DIR}/packaging/cubarium.nsi"
+    "-DNAME=${CUBARIUM_WINDOWS_PACKAGE}" "-DVERSION=${PROJECT_VERSION}" "-DPUBLISHER=${CUBARIUM_VENDOR}"
+    "-DSTRIP=${CMAKE_STRIP}" "-DMAKENSIS=${CUBARIUM_MAKENSIS}" "-DZIP=${CUBARIUM_ZIP}"
+    "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}")
+set(package_script "${PROJECT_SOURCE_DIR}/packaging/windows-packages.cmake")
+add_custom_target(cubarium_windows_packages
+                  COMMAND ${CUBARIUM_WINDOWS_PACKAGE_COMMAND} "-DOUT=${CMAKE_BINARY_DIR}" -P "${package_script}"
+                  DEPENDS "${package_script}" "${PROJECT_SOURCE_DIR}/packaging/cubarium.nsi" VERBATIM)
+add_dependencies(cubarium_windows_packages cubarium)
 
 if(CUBARIUM_BUILD_TESTS)
   enable_testing()

@@ -26,7 +26,6 @@ fi
 [ -z "${SOURCE_DATE_EPOCH:-}" ] || export SOURCE_DATE_EPOCH
 quietly cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"
-# A zip's entries carry their times in the local time of whoever makes it.
-(cd build-windows && TZ=UTC quietly cpack -G ZIP && TZ=UTC quietly cpack -G NSIS)
+quietly cmake --build --preset windows --target cubarium_windows_packages
 echo "build-windows.sh: the program and its packages are in build-windows/:"
 (cd build-windows && ls cubarium.exe SDL.dll cubarium-*-win64.zip cubarium-*-win64-setup.exe)

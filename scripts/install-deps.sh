@@ -56,13 +56,13 @@ debian_web=(emscripten)
 
 # The Windows program is cross-built with MinGW-w64's posix-threads compilers
 # against SDL 1.2 built from Debian's source package (dpkg-dev unpacks it;
-# scripts/build-windows-sdl.sh), packed as an installer by NSIS, with icoutils
-# making its icon, and tested under Wine, whose 64-bit loader is wine64, and
-# GoogleTest's sources.
+# scripts/build-windows-sdl.sh), packed by zip and, as an installer, by NSIS,
+# with icoutils making its icon, and tested under Wine, whose 64-bit loader is
+# wine64, with GoogleTest built from its sources.
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 debian_windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    mingw-w64-x86-64-dev cmake make dpkg-dev nsis icoutils wine wine64 googletest xvfb xdotool
-    imagemagick)
+    mingw-w64-x86-64-dev cmake make dpkg-dev zip nsis icoutils wine wine64 googletest xvfb xdotool
+    imagemagick unzip)
 
 # shellcheck disable=SC2034 # read through the nameref in wanted()
 fedora_build=(gcc-c++ cmake make pkgconf-pkg-config sdl12-compat-devel mesa-libGL-devel

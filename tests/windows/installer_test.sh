@@ -19,7 +19,7 @@ need_tool() { command -v "$1" >/dev/null || fail "$1 is missing (scripts/install
 need_tool xdotool
 
 program_dir="$prefix/drive_c/Program Files/Cubarium"
-menu_dir="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Cubarium"
+shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Cubarium.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Cubarium'
 installed='C:\Program Files\Cubarium'
 
@@ -45,11 +45,11 @@ uninstall_entry() {
 }
 
 fully_installed() {
-    [ -f "$program_dir/Uninstall.exe" ] && [ -f "$menu_dir/Cubarium.lnk" ] && uninstall_entry >/dev/null
+    [ -f "$program_dir/Uninstall.exe" ] && [ -f "$shortcut" ] && uninstall_entry >/dev/null
 }
 
 nothing_left() {
-    [ ! -e "$program_dir" ] && [ ! -e "$menu_dir" ] && ! uninstall_entry >/dev/null
+    [ ! -e "$program_dir" ] && [ ! -e "$shortcut" ] && ! uninstall_entry >/dev/null
 }
 
 # The entry's value NAME, as reg prints it: "    NAME    REG_SZ    VALUE".
@@ -70,14 +70,14 @@ at_exit end_wine_server
 nothing_left || fail "Cubarium is installed in $prefix before the test"
 on_wine "$setup" /S || fail "the installer failed with status $?"
 eventually fully_installed || fail "the silent install did not install the program, its Start-menu entry and its uninstall entry:
-$(ls -la "$program_dir" "$menu_dir" 2>&1)
+$(ls -la "$program_dir" "$shortcut" 2>&1)
 $(uninstall_entry || true)"
 
 files=$(find "$program_dir" -mindepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
 [ "$files" = "LICENSE.txt README.txt SDL.dll Uninstall.exe cubarium.exe " ] ||
     fail "Program Files\\Cubarium holds '$files'"
 # A shortcut holds the path of its target.
-grep -aqiF 'Program Files\Cubarium\cubarium.exe' "$menu_dir/Cubarium.lnk" ||
+grep -aqiF 'Program Files\Cubarium\cubarium.exe' "$shortcut" ||
     fail "the Start-menu entry does not start $installed\\cubarium.exe"
 entry=$(uninstall_entry)
 for wanted in "DisplayName=Cubarium" "DisplayVersion=$version" "Publisher=the Cubarium developers" \
@@ -99,6 +99,6 @@ wait_program || status=$?
 
 on_wine "$installed\\Uninstall.exe" /S || fail "the uninstaller failed with status $?"
 eventually nothing_left || fail "the silent uninstall left:
-$(ls -la "$program_dir" "$menu_dir" 2>&1)
+$(ls -la "$program_dir" "$shortcut" 2>&1)
 $(uninstall_entry || true)"
 echo "installed, ran and uninstalled Cubarium $version"
