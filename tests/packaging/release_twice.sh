@@ -96,6 +96,21 @@ check_tarball() {
     [ "$header" = " 0 0 0 0 0" ] || fail "the tarball's gzip header has a name or a time: $header"
 }
 
+# The Windows zip holds the program, SDL.dll, the licence and the read-me
+# under cubarium-VERSION-win64/, in that order, with the usual modes and the
+# release's date (to the minute: a zip keeps even seconds).
+check_windows_zip() {
+    local zip=$1/cubarium-$version-win64.zip top=cubarium-$version-win64 when listing wanted
+    [ -f "$work/origin/scripts/build-windows.sh" ] || return 0
+    when=$(date -u -d "@$epoch" '+%Y%m%d.%H%M')
+    listing=$(TZ=UTC zipinfo -T "$zip" | awk '/^-/ { print $1, substr($7, 1, 13), $8 }')
+    wanted="-rwxr-xr-x $when $top/cubarium.exe
+-rwxr-xr-x $when $top/SDL.dll
+-rw-r--r-- $when $top/LICENSE.txt
+-rw-r--r-- $when $top/README.txt"
+    [ "$listing" = "$wanted" ] || fail "the Windows zip holds:"$'\n'"$listing"$'\n'"not:"$'\n'"$wanted"
+}
+
 # The second clone lies in a folder of its own under the system's temporary
 # folder, where another user can reach it wherever the checkout is (root's
 # home and the folders mktemp makes are closed to others). It goes when the
@@ -135,6 +150,7 @@ release "$one" with_umask 022 env -u SOURCE_DATE_EPOCH TZ=UTC LANG=C.UTF-8 LC_AL
     taskset -c "$(first_cpus 1)"
 check_sums "$one/dist"
 check_tarball "$one/dist"
+check_windows_zip "$one/dist"
 release "$two" with_umask 002 "${other_user[@]}" env SOURCE_DATE_EPOCH="$epoch" TZ=GMT-14 \
     LANG=et_EE.UTF-8 LC_ALL=et_EE.UTF-8 taskset -c "$(first_cpus 2)"
 check_same_release "$one/dist" "$two/dist"
