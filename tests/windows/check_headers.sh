@@ -3,7 +3,8 @@
 # a GUI program, which opens no console; relocatable at a random, high
 # address and with data that cannot be run; importing only Windows' own DLLs
 # and SDL.dll, so that nothing else has to ship beside it; and the program's
-# icon, in every size it is drawn in, and its version information.
+# icon, in every size it is drawn in, where SDL finds it for its window, and
+# its version information.
 #   check_headers.sh ZIP LICENSE VERSION
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../packaging/lib.sh
@@ -52,6 +53,10 @@ check_imports "$exe" "$windows_dlls SDL.dll " SDL.dll OPENGL32.dll
 check_imports "$dll" "$windows_dlls"
 
 resources=$("$mingw-windres" -i "$exe" -O rc)
+# SDL gives its window the icon named SDL_app (names are kept upper-case):
+# under any other name the window and the task bar show a stock icon.
+grep -q '^"SDL_APP" 14 /\* RT_GROUP_ICON \*/' <<<"$resources" ||
+    fail "cubarium.exe has no icon named SDL_app, which SDL gives its window:"$'\n'"$(grep RT_GROUP_ICON <<<"$resources")"
 # The group icon lists each image's width as the first of four octal
 # escapes, 0 standing for 256.
 widths=$(sed -n 's/^[[:space:]]*"\\\([0-7]\{3\}\)\\.*Element no.*/\1/p' <<<"$resources" |
