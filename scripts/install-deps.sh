@@ -5,18 +5,22 @@
 #   install-deps.sh web    to build the browser version (scripts/build-web.sh)
 #   install-deps.sh release  to build the program and its packages
 #                            (scripts/release.sh)
+#   install-deps.sh windows  to build the Windows program and its packages
+#                            (scripts/build-windows.sh) and test them under
+#                            Wine
 #   install-deps.sh lint   to check the sources' style (scripts/lint.sh)
 #   install-deps.sh test   to build and run every test and benchmark, the
-#                          browser version's among them, and the lint
+#                          browser version's and the Windows program's among
+#                          them, and the lint
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 purpose=${1:-run}
 case $purpose in
-run | web | release | lint | test) ;;
+run | web | release | windows | lint | test) ;;
 *)
-    echo "install-deps.sh: unknown purpose '$purpose': run, web, release, lint or test" >&2
+    echo "install-deps.sh: unknown purpose '$purpose': run, web, release, windows, lint or test" >&2
     exit 2
     ;;
 esac
@@ -51,6 +55,15 @@ debian_node=(nodejs npm)
 # preset builds with ninja too.
 debian_web=(emscripten cmake ninja-build)
 
+# The Windows program is cross-built with MinGW-w64's posix-threads compilers
+# against SDL 1.2 built from Debian's source package (dpkg-dev unpacks it;
+# scripts/build-windows-sdl.sh), packed by zip and, as an installer, by NSIS,
+# with icoutils making its icon, and tested under Wine, whose 64-bit loader is
+# wine64, with GoogleTest built from its sources.
+debian_windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev cmake ninja-build make dpkg-dev zip nsis icoutils wine wine64 googletest
+    xvfb xdotool imagemagick unzip)
+
 fedora_build=(gcc-c++ cmake ninja-build make pkgconf-pkg-config sdl12-compat-devel
     mesa-libGL-devel mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick xdotool)
@@ -63,6 +76,8 @@ fedora_lint=(clang-tools-extra ShellCheck)
 fedora_node=(nodejs npm)
 
 fedora_web=()
+# The Windows build is made and tested on Debian 12 alone.
+fedora_windows=()
 
 arch_build=(gcc cmake ninja make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick xdotool)
@@ -74,6 +89,7 @@ arch_release=(dpkg file rpm-tools)
 arch_lint=(clang shellcheck)
 arch_node=(nodejs npm)
 arch_web=()
+arch_windows=()
 }
 
 # The package lists that each purpose takes.
@@ -81,10 +97,11 @@ lists() {
     case $purpose in
     run) echo build; [ -n "${DISPLAY:-}" ] || echo headless ;;
     web) echo web ;;
+    windows) echo windows ;;
     release) echo build release ;;
     lint | test)
         if [ "$purpose" = test ]; then
-            echo build headless test web
+            echo build headless test web windows
         fi
         echo lint
         # ESLint's and the browser tests' runner. A node and npm that

@@ -5,6 +5,10 @@
 #   the Debian package and the RPM, built from that tarball
 #   cubarium-VERSION-web.tar.gz  the browser version's site, built from that
 #                                tarball, when the sources have one
+#   cubarium-VERSION-win64.zip and cubarium-VERSION-win64-setup.exe
+#                                the Windows program, as a zip and an
+#                                installer, built from that tarball, when
+#                                the sources have the Windows build
 #   SHA256SUMS                   over all of them
 # The same commit gives the same files, bit for bit, wherever, whenever and
 # by whomever it is released, given the same versions of the compiler and
@@ -79,9 +83,22 @@ build_web() {
     artefacts+=("$base-web.tar.gz")
 }
 
+# The Windows program's zip and installer, built in the unpacked source
+# tarball by its own script, when the sources have one.
+build_windows() {
+    local tree=$work/build/$base package
+    [ -f "$tree/scripts/build-windows.sh" ] || return 0
+    (cd "$tree" && quietly bash scripts/build-windows.sh)
+    for package in "$base-win64.zip" "$base-win64-setup.exe"; do
+        cp "$tree/build-windows/$package" "$out/"
+        artefacts+=("$package")
+    done
+}
+
 require_committed_tree
-# The site is built too, inside the release's own tree (build_web).
-install_deps release web
+# The site and the Windows program are built too, inside the release's own
+# tree (build_web, build_windows).
+install_deps release web windows
 
 version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Cubarium VERSION \([0-9.]*\).*/\1/p')
 [ -n "$version" ] || fail "no project(Cubarium VERSION ...) in CMakeLists.txt"
@@ -94,11 +111,13 @@ work=$(mktemp -d)
 at_exit rm -rf "$work"
 mkdir -p "$out"
 rm -f "$out/$base.tar.gz" "$out/$base-web.tar.gz" "$out"/cubarium_"$version"_*.deb \
-    "$out"/cubarium-"$version"-*.rpm "$out/SHA256SUMS"
+    "$out"/cubarium-"$version"-*.rpm "$out/$base-win64.zip" "$out/$base-win64-setup.exe" \
+    "$out/SHA256SUMS"
 
 pack_source
 build_packages
 build_web
+build_windows
 (cd "$out" && sha256sum "${artefacts[@]}" >SHA256SUMS)
 echo "Release $version of $(date -u -d "@$epoch" '+%F %T UTC') in $out:"
 cat "$out/SHA256SUMS"

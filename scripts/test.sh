@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Cubarium with its tests and benchmarks, and
 # runs every test: the unit tests once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the whole suite, the real-window tests on a
-# virtual X server among them, on both SDL 1.2 implementations, and the page
-# in Chromium and Firefox. A step that fails does not stop the others that
-# can still run; the script ends with what failed, and what the tests left
-# out on this machine, and fails if anything did.
+# UndefinedBehaviorSanitizer, the Windows program's tests under Wine, then
+# the whole suite, the real-window tests on a virtual X server among them, on
+# both SDL 1.2 implementations, and the page in Chromium and Firefox. A step
+# that fails does not stop the others that can still run; the script ends
+# with what failed, and what the tests left out on this machine, and fails if
+# anything did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=SCRIPTDIR/lib.sh
@@ -33,7 +34,7 @@ failed_tests() {
 summary() {
     local status=0 build ctest_failures
     report_steps || status=$?
-    for build in build-sanitize build; do
+    for build in build-sanitize build-windows build; do
         ctest_failures=$(failed_tests "$build" || true)
         if step_failed "$build: tests" && [ -n "$ctest_failures" ]; then
             echo "test.sh: the tests that failed in $build/: $ctest_failures" >&2
@@ -55,6 +56,10 @@ step "classic SDL 1.2 for the .classic desktop tests" scripts/fetch-classic-sdl.
 # The browser tests open the site that scripts/build-web.sh builds into
 # build-web/site, through puppeteer-core as pinned by tests/web's lock file.
 step "build-web.sh" scripts/build-web.sh
+# The Windows program, its zip and its installer, cross-built, then tested
+# under Wine.
+step "build-windows.sh" scripts/build-windows.sh
+step "build-windows: tests" --after "build-windows.sh" ctest --preset windows -j "$jobs"
 step "npm ci --prefix tests/web" web_packages
 step "lint.sh" scripts/lint.sh
 step "build: configure" quietly cmake --preset dev

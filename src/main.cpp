@@ -5,12 +5,17 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
-#include <X11/Xlib.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <X11/Xlib.h>
 #include <unistd.h>
+#endif
 
 double angleZ = 0.0;
 int screenWidth = 1024;
@@ -35,7 +40,13 @@ constexpr double farPlane = 1000.0;
 [[noreturn]] void fail(const std::string &line)
 {
     SDL_Quit();
-    std::fprintf(stderr, "cubarium: %s\n", line.c_str());
+    const std::string message = "cubarium: " + line;
+    std::fprintf(stderr, "%s\n", message.c_str());
+#ifdef _WIN32
+    // A program started from the Start menu has no standard error anyone
+    // reads: the user is told in a box, after the line for those who do.
+    MessageBoxA(nullptr, message.c_str(), "Cubarium", MB_OK | MB_ICONERROR);
+#endif
     std::exit(1);
 }
 
@@ -51,6 +62,7 @@ bool showsNothing(const char *driver)
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+#ifndef _WIN32
 // Xlib's own handler calls exit, whose handlers would shut SDL down over the
 // dead connection, and SDL 1.2 cannot survive that: it hangs or crashes.
 // Nothing is left to save, so leave at once without them.
@@ -59,6 +71,7 @@ bool showsNothing(const char *driver)
     std::fputs("cubarium: lost the connection to the display\n", stderr);
     _exit(1);
 }
+#endif
 
 void setUpGl()
 {
@@ -154,10 +167,12 @@ int main(int, char *[])
     if (SDL_SetVideoMode(screenWidth, screenHeight, bitsPerPixel, SDL_OPENGL) == nullptr) {
         failWithSdlError("cannot open the OpenGL window");
     }
+#ifndef _WIN32
     // Set once the window is open, so that SDL's own set-up cannot replace it.
     if (std::strcmp(driver, "x11") == 0) {
         XSetIOErrorHandler(onDisplayLost);
     }
+#endif
     setUpGl();
     camera = new TrackBallCamera;
     domain = new GameOfLife;

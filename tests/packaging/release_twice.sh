@@ -51,14 +51,18 @@ with_umask() {
 }
 
 # SHA256SUMS lists the source tarball, one Debian package and one RPM of
-# this version (and the site, when the tree has the browser version), and
-# holds their sums.
+# this version (and the site, when the tree has the browser version, and the
+# Windows zip and installer, when it has the Windows build), and holds their
+# sums.
 check_sums() {
     local dist=$1 listed wanted
     listed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
     wanted="cubarium-$version-1.*.rpm "
     if [ -f "$work/origin/scripts/build-web.sh" ]; then
         wanted+="cubarium-$version-web.tar.gz "
+    fi
+    if [ -f "$work/origin/scripts/build-windows.sh" ]; then
+        wanted+="cubarium-$version-win64-setup.exe cubarium-$version-win64.zip "
     fi
     wanted+="cubarium-$version.tar.gz cubarium_${version}_$(dpkg --print-architecture).deb "
     # shellcheck disable=SC2053 # the RPM's architecture is left to a pattern
@@ -90,6 +94,21 @@ check_tarball() {
     # Bytes 4 to 7 of a gzip header are its time; bit 3 of byte 3 flags a name.
     header=$(od -An -tu1 -j3 -N5 "$tarball" | tr -s ' ')
     [ "$header" = " 0 0 0 0 0" ] || fail "the tarball's gzip header has a name or a time: $header"
+}
+
+# The Windows zip holds the program, SDL.dll, the licence and the read-me
+# under cubarium-VERSION-win64/, in that order, with the usual modes and the
+# release's date (to the minute: a zip keeps even seconds).
+check_windows_zip() {
+    local zip=$1/cubarium-$version-win64.zip top=cubarium-$version-win64 when listing wanted
+    [ -f "$work/origin/scripts/build-windows.sh" ] || return 0
+    when=$(date -u -d "@$epoch" '+%Y%m%d.%H%M')
+    listing=$(TZ=UTC zipinfo -T "$zip" | awk '/^-/ { print $1, substr($7, 1, 13), $8 }')
+    wanted="-rwxr-xr-x $when $top/cubarium.exe
+-rwxr-xr-x $when $top/SDL.dll
+-rw-r--r-- $when $top/LICENSE.txt
+-rw-r--r-- $when $top/README.txt"
+    [ "$listing" = "$wanted" ] || fail "the Windows zip holds:"$'\n'"$listing"$'\n'"not:"$'\n'"$wanted"
 }
 
 # The second clone lies in a folder of its own under the system's temporary
@@ -131,6 +150,7 @@ release "$one" with_umask 022 env -u SOURCE_DATE_EPOCH TZ=UTC LANG=C.UTF-8 LC_AL
     taskset -c "$(first_cpus 1)"
 check_sums "$one/dist"
 check_tarball "$one/dist"
+check_windows_zip "$one/dist"
 release "$two" with_umask 002 "${other_user[@]}" env SOURCE_DATE_EPOCH="$epoch" TZ=GMT-14 \
     LANG=et_EE.UTF-8 LC_ALL=et_EE.UTF-8 taskset -c "$(first_cpus 2)"
 check_same_release "$one/dist" "$two/dist"

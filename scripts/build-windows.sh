@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds Cubarium for 64-bit Windows with the windows preset, cross-compiled
+# with MinGW-w64: build-windows/cubarium.exe with SDL.dll beside it, and the
+# two packages a Windows user gets, build-windows/cubarium-VERSION-win64.zip
+# and the installer build-windows/cubarium-VERSION-win64-setup.exe. Installs
+# what is missing; SDL 1.2 for Windows is built from Debian's source package
+# into build-windows-sdl/ the first time (scripts/build-windows-sdl.sh). The
+# files are dated by the sources (SOURCE_DATE_EPOCH when set, otherwise
+# source-date-epoch or the last commit), so that the same sources give the
+# same bytes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/lib.sh
+. scripts/lib.sh
+
+install_deps windows
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    if [ -f source-date-epoch ]; then
+        SOURCE_DATE_EPOCH=$(cat source-date-epoch)
+    elif git rev-parse --git-dir >/dev/null 2>&1; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    fi
+fi
+# The linker writes it into the executable's header in place of the time of
+# the build.
+[ -z "${SOURCE_DATE_EPOCH:-}" ] || export SOURCE_DATE_EPOCH
+quietly cmake --preset windows
+cmake --build --preset windows -j "$(nproc)"
+quietly cmake --build --preset windows --target cubarium_windows_packages
+echo "build-windows.sh: the program and its packages are in build-windows/:"
+(cd build-windows && ls cubarium.exe SDL.dll cubarium-*-win64.zip cubarium-*-win64-setup.exe)
