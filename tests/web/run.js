@@ -20,6 +20,7 @@ function loadCases() {
       ...require('./cases').cases,
       ...require('./cases_graphics').cases,
       ...require('./cases_offline').cases,
+      ...require('./cases/visitors').cases,
     };
   } catch (error) {
     if (error.code === 'MODULE_NOT_FOUND' && /puppeteer-core/.test(error.message)) {
