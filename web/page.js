@@ -390,16 +390,6 @@
     }
   }
 
-  // A point in the middle of one of the program's window pixels, so that the
-  // program takes it for exactly that pixel.
-  function windowPoint(x, y) {
-    const box = canvas.getBoundingClientRect();
-    return {
-      clientX: box.left + ((x + 0.5) * box.width) / programWindow.width,
-      clientY: box.top + ((y + 0.5) * box.height) / programWindow.height,
-    };
-  }
-
   function holdSpin(held) {
     if (held === spinHeld || finished) {
       return;
@@ -410,18 +400,23 @@
     spinButton.textContent = held ? 'Spin' : 'Stop the spin';
   }
 
-  // A step of a turn is the drag of as many of the window's pixels, made from
-  // the middle of the window. The button is pressed there first: with the
-  // spin held it is already down, and the press only sets where the drag
-  // starts from.
+  // A step of a turn is the drag of about as many of the window's pixels,
+  // between the middle of the canvas and a point that far before it: a step
+  // and the opposite one use the same two points, so that they undo each
+  // other to the pixel. The drag starts with a press: with the spin held the
+  // button is already down, and the press only sets where the drag starts.
   const turnStep = 30;
   const turns = { 'turn-left': [-1, 0], 'turn-right': [1, 0], 'turn-up': [0, -1], 'turn-down': [0, 1] };
 
   function turn([dx, dy]) {
-    const x = programWindow.width / 2;
-    const y = programWindow.height / 2;
-    const to = windowPoint(x + dx * turnStep, y + dy * turnStep);
-    sendMouse('mousedown', windowPoint(x, y));
+    const box = canvas.getBoundingClientRect();
+    const middle = { clientX: Math.round(box.left + box.width / 2), clientY: Math.round(box.top + box.height / 2) };
+    const before = {
+      clientX: middle.clientX - Math.abs(dx) * Math.round((turnStep * box.width) / programWindow.width),
+      clientY: middle.clientY - Math.abs(dy) * Math.round((turnStep * box.height) / programWindow.height),
+    };
+    const [from, to] = dx + dy < 0 ? [middle, before] : [before, middle];
+    sendMouse('mousedown', from);
     sendMouse('mousemove', to);
     if (!spinHeld) {
       sendMouse('mouseup', to);

@@ -696,12 +696,13 @@ cases['Page.BrowserKeysKeepTheirDefault'] = (context) => onRunningPage(context, 
   assert.deepEqual(zoom.reached.filter((key) => key !== 'Control'), [], 'page-zoom keys reached the program');
 
   const order = [];
-  for (let tab = 0; tab < 8; ++tab) {
+  const controls = ['reseed', 'pause', 'faster', 'slower', 'level', 'zoom-in', 'zoom-out', 'spin',
+    'turn-left', 'turn-right', 'turn-up', 'turn-down'];
+  for (let tab = 0; tab <= controls.length; ++tab) {
     await page.keyboard.press('Tab');
     order.push(await focused(program));
   }
-  assert.deepEqual(order, ['reseed', 'pause', 'faster', 'slower', 'level', 'zoom-in', 'zoom-out', 'BODY'],
-    'where Tab took the focus');
+  assert.deepEqual(order, [...controls, 'BODY'], 'where Tab took the focus');
   const tabs = await keysSince(program);
   assert.deepEqual(tabs.seen.filter((event) => event.prevented), [], 'Tab lost its default');
   assert.deepEqual(tabs.reached, [], 'Tab reached the program');
@@ -850,12 +851,12 @@ cases['Page.PinchZoomsAndNeverOrbits'] = (context) => onRunningPage(context, asy
   assert.ok(await program.waitForOutlineMove(out, changeLimit), 'no spin after the fingers were lifted');
 });
 
-// On a phone (a touch screen, 360 x 740): every control is a finger's size,
+// On a phone (a touch screen, 360 x 740): every control shown is a finger's size,
 // and the keys the buttons stand for are not shown.
 cases['Page.TapTargetsOnATouchScreen'] = (context) => onRunningPage(context, async (program) => {
   const shown = await program.page.evaluate(() => ({
     coarse: window.matchMedia('(pointer: coarse)').matches,
-    controls: [...document.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => {
+    controls: [...document.querySelectorAll('button')].filter((b) => b.getClientRects().length > 0).map((b) => {
       const box = b.getBoundingClientRect();
       return { name: b.dataset.control || b.id, width: box.width, height: box.height };
     }),
@@ -949,14 +950,16 @@ cases['Page.AccessibleNamesAndState'] = (context) => onRunningPage(context, asyn
     const picture = nodes.find((node) => node.role === 'image');
     assert.ok(picture && /game of life/.test(picture.name) && /keys/.test(picture.description || ''),
       `the picture: ${JSON.stringify(picture)}`);
-    assert.deepEqual(named('button'), ['Reseed', 'Pause', 'Faster', 'Slower', 'Level', 'Zoom in', 'Zoom out']);
+    assert.deepEqual(named('button'), ['Reseed', 'Pause', 'Faster', 'Slower', 'Level', 'Zoom in', 'Zoom out',
+      'Stop the spin', 'Turn left', 'Turn right', 'Turn up', 'Turn down']);
     assert.ok(nodes.some((node) => node.role === 'status'), 'no status region');
   }
   const shortcuts = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('button[data-control]')]
     .map((b) => [b.dataset.control, b.getAttribute('aria-keyshortcuts')])));
   assert.deepEqual(shortcuts, {
     reseed: 'Enter', pause: 'Space', faster: 'ArrowUp', slower: 'ArrowDown', level: 'Home',
-    'zoom-in': null, 'zoom-out': null,
+    'zoom-in': null, 'zoom-out': null, spin: null,
+    'turn-left': null, 'turn-right': null, 'turn-up': null, 'turn-down': null,
   });
   await expectStatus(program, { pace: 200, paused: false }, 'at the start');
   await program.tap('Space');

@@ -139,7 +139,9 @@ function layout(program) {
     const canvas = document.getElementById('canvas');
     const box = (element) => element.getBoundingClientRect().toJSON();
     return {
-      window: { width: window.innerWidth, height: window.innerHeight, scrollY: window.scrollY },
+      window: {
+        width: window.innerWidth, height: window.innerHeight, rowWidth: document.documentElement.clientWidth,
+      },
       ratio: window.devicePixelRatio,
       canvas: box(canvas),
       side: box(document.querySelector('.side')),
@@ -182,12 +184,16 @@ cases['Visitors.ThePictureGrowsWithTheWindow'] = (context) => onRunningPage(cont
   for (const size of windows) {
     await program.page.setViewport(size);
     // The body's padding and the gap to the buttons are half a rem each.
-    const fits = (now) => Math.floor(Math.min(((size.height - 16) * 4) / 3, now.side.left - 16) / 4) * 4;
+    const fits = (now) => Math.floor(Math.min(((size.height - 16) * 4) / 3,
+      now.window.rowWidth - 24 - now.side.width) / 4) * 4;
     const buffer = (now) => Math.round((now.canvas.width * Math.min(now.ratio, 2)) / 4) * 4;
+    // Firefox's layout may land a hair under a whole multiple, and a step
+    // of 4 px lower.
+    const fitting = (now) => now.canvas.width <= fits(now) && now.canvas.width >= fits(now) - 4;
     const seen = await pictureSettled(program, (now) => now.window.width === size.width &&
-      now.canvas.width === fits(now) && now.buffer.width === buffer(now));
+      fitting(now) && now.buffer.width === buffer(now));
     const where = `${size.width} x ${size.height}`;
-    assert.equal(seen.canvas.width, fits(seen), `${where}: the picture's width`);
+    assert.ok(fitting(seen), `${where}: a picture ${seen.canvas.width} wide where ${fits(seen)} fits`);
     assert.equal(seen.canvas.height, (seen.canvas.width * 3) / 4, `${where}: not 4:3`);
     assert.equal(seen.buffer.width, buffer(seen), `${where}: the buffer's width`);
     assert.equal(seen.buffer.height, (seen.buffer.width * 3) / 4, `${where}: the buffer is not 4:3`);
@@ -366,7 +372,8 @@ async function pauseButtonPicture(program) {
 cases['Visitors.PausedShowsInTheStatusAndInForcedColours'] = (context) => onRunningPage(context, async (program) => {
   const { page } = program;
   if (program.name === 'chromium') {
-    await page.emulateMediaFeatures([{ name: 'forced-colors', value: 'active' }]);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
   }
   assert.ok(await page.evaluate(() => window.matchMedia('(forced-colors: active)').matches),
     'the browser does not force its colours: the case shows nothing');
