@@ -244,7 +244,8 @@
       count = clicks(size, pixelClick);
     } else if (mode === WheelEvent.DOM_DELTA_LINE) {
       // A fraction of a line is no click of its own.
-      lineClick = Math.min(lineClick || Math.max(1, size), Math.max(1, size));
+      const lines = Math.max(1, size);
+      lineClick = Math.min(lineClick || lines, lines);
       count = clicks(size, lineClick);
     } else {
       count = clicks(size, 1);

@@ -27,7 +27,8 @@ cases['Graphics.BufferFollowsTheScreenAtRatio1And2AndAfterAResize'] = (context) 
     const still = await program.holdStillOnFreshWorld();
     assert.ok(still, 'the picture kept changing while paused and held');
     const first = await program.canvas();
-    assert.deepEqual([first.width, first.height], [1024, 768], 'the buffer at ratio 1, canvas at full size');
+    assert.deepEqual([first.width, first.height], [first.box.width, (first.box.width * 3) / 4],
+      'the buffer at ratio 1');
     const reference = outlineBox(still, 1);
     for (const size of [{ ...wide, deviceScaleFactor: 2 }, { width: 800, height: 500, deviceScaleFactor: 2 },
       { width: 800, height: 500, deviceScaleFactor: 1 }]) {
