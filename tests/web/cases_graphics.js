@@ -11,7 +11,9 @@ const {
 } = require('./harness/graphics');
 
 const cases = {};
-const wide = { width: 1400, height: 1000 };
+// A picture about 1024 px wide, whose middle, where the canvas is held, stays
+// on it in the smaller window too.
+const wide = { width: 1250, height: 1000 };
 const stoppedText = /^Cubarium stopped on an error: .+\. Reload the page to start it again\.$/;
 
 // A line drawn one device pixel wide lands within a pixel of where it would at
