@@ -1,7 +1,8 @@
 'use strict';
 // The page around the program: its status, its buttons, and the input it
 // hands the program (its keys, whole wheel notches, one-finger drags and
-// pinches) or leaves to the browser; then it starts the program.
+// pinches, a held spin, steps of a turn) or leaves to the browser; then it
+// starts the program.
 /* global CubariumDrawingBuffer */
 (function () {
   const canvas = document.getElementById('canvas');
@@ -11,6 +12,11 @@
   const pace = document.getElementById('pace');
   const controls = [...document.querySelectorAll('button[data-control]')];
   const pauseButton = document.querySelector('button[data-control="pause"]');
+  const spinButton = document.querySelector('button[data-control="spin"]');
+  const pausedNote = document.getElementById('paused');
+  // The program's window, in whose pixels it takes the pointer: the canvas's
+  // size before the drawing buffer is fitted to the screen.
+  const programWindow = { width: canvas.width, height: canvas.height };
 
   // Events the page itself makes for the program: they pass its filters.
   const own = new WeakSet();
@@ -149,11 +155,41 @@
     window.addEventListener('pointerdown', takeFocus, true);
   }
 
+  // --- The spin, held. The program holds its spin while the left button is
+  // down, and turns the view with every move made while it is: the page
+  // holds the button for the visitor, and then lets the program see only the
+  // moves of a drag the visitor makes, and no release but its own.
+  let spinHeld = false;
+
+  function keepsFromProgram(event) {
+    if (finished) {
+      return true;
+    }
+    if (!spinHeld || own.has(event)) {
+      return false;
+    }
+    switch (event.type) {
+    case 'mousemove':
+      return (event.buttons & 1) === 0;
+    case 'mouseup':
+      return event.button === 0;
+    case 'mouseout':
+      // The runtime's SDL lets every button go when the pointer leaves.
+      return true;
+    default:
+      return false;
+    }
+  }
+
   // Once the program has ended, its input handlers stay registered: keep
   // the page's pointer events from them.
+  let pointer = null;
   for (const type of ['mousedown', 'mouseup', 'mousemove', 'mouseout']) {
     window.addEventListener(type, (event) => {
-      if (finished) {
+      if (event.target === canvas && type === 'mousemove' && !own.has(event)) {
+        pointer = { clientX: event.clientX, clientY: event.clientY };
+      }
+      if (keepsFromProgram(event)) {
         event.stopImmediatePropagation();
       }
     }, true);
@@ -166,11 +202,6 @@
     if (event.pointerType === 'mouse') {
       canvas.setPointerCapture(event.pointerId);
     }
-  });
-
-  let pointer = null;
-  canvas.addEventListener('mousemove', (event) => {
-    pointer = { clientX: event.clientX, clientY: event.clientY };
   });
 
   function centre() {
@@ -192,27 +223,51 @@
     }
   }
 
-  // --- The wheel, added up. A mouse wheel's click gives 120 pixels in
-  // Chromium and 6 lines in Firefox (measured on X11); a trackpad gives a
-  // stream of a few pixels at a time, which zooms in proportion.
-  const notchPixels = 120;
-  const notchLines = 6;
+  // --- The wheel, added up. One click of a mouse wheel is one notch
+  // whatever the system makes of it: Chromium gives 100 pixels a click on
+  // Windows and 120 on Linux, Firefox about 102 pixels, or its lines per
+  // click (1, 3 or 6 by the system). Several clicks may come as one event, a
+  // multiple of the click; so the smallest click seen is taken for the size
+  // of one. A trackpad gives a stream of a few pixels at a time, which zooms
+  // in proportion.
+  const clickPixels = 90;
+  const usualClickPixels = 100;
+  let pixelClick = null;
+  let lineClick = null;
   let wheelPixels = 0;
+
+  // Whole clicks in an event of `size`, given the smallest size seen before.
+  function clicks(size, smallest) {
+    return Math.max(1, Math.round(size / smallest));
+  }
 
   function notchesOf(event) {
     // Firefox reports lines only to a page that reads the mode first.
     const mode = event.deltaMode;
-    if (mode === WheelEvent.DOM_DELTA_PIXEL) {
+    const size = Math.abs(event.deltaY);
+    if (size === 0) {
+      return 0;
+    }
+    if (mode === WheelEvent.DOM_DELTA_PIXEL && size < clickPixels) {
       wheelPixels += event.deltaY;
-      const whole = Math.trunc(wheelPixels / notchPixels);
-      wheelPixels -= whole * notchPixels;
+      const whole = Math.trunc(wheelPixels / (pixelClick || usualClickPixels));
+      wheelPixels -= whole * (pixelClick || usualClickPixels);
       return whole;
     }
-    // Lines and pages come from a wheel that clicks: every event is a notch
-    // at least, whatever the system's lines per click.
     wheelPixels = 0;
-    const steps = mode === WheelEvent.DOM_DELTA_LINE ? event.deltaY / notchLines : event.deltaY;
-    return Math.sign(steps) * Math.max(1, Math.round(Math.abs(steps)));
+    let count;
+    if (mode === WheelEvent.DOM_DELTA_PIXEL) {
+      pixelClick = Math.min(pixelClick || size, size);
+      count = clicks(size, pixelClick);
+    } else if (mode === WheelEvent.DOM_DELTA_LINE) {
+      // A fraction of a line is no click of its own.
+      const lines = Math.max(1, size);
+      lineClick = Math.min(lineClick || lines, lines);
+      count = clicks(size, lineClick);
+    } else {
+      count = clicks(size, 1);
+    }
+    return Math.sign(event.deltaY) * count;
   }
 
   window.addEventListener('wheel', (event) => {
@@ -307,7 +362,10 @@
     }
     if (fingers.size === 0) {
       pinching = false;
-      sendMouse('mouseup', lastTouch || event.changedTouches[0]);
+      // With the spin held, the page's hold outlasts the finger's.
+      if (!spinHeld) {
+        sendMouse('mouseup', lastTouch || event.changedTouches[0]);
+      }
     }
   }
 
@@ -350,12 +408,49 @@
     }
   }
 
+  function holdSpin(held) {
+    if (held === spinHeld || finished) {
+      return;
+    }
+    spinHeld = held;
+    sendMouse(held ? 'mousedown' : 'mouseup', pointer || centre());
+    spinButton.setAttribute('aria-pressed', String(held));
+    spinButton.textContent = held ? 'Spin' : 'Stop the spin';
+  }
+
+  // A step of a turn is the drag of about as many of the window's pixels,
+  // between the middle of the canvas and a point that far before it: a step
+  // and the opposite one use the same two points, so that they undo each
+  // other to the pixel. The drag starts with a press: with the spin held the
+  // button is already down, and the press only sets where the drag starts.
+  const turnStep = 30;
+  const turns = { 'turn-left': [-1, 0], 'turn-right': [1, 0], 'turn-up': [0, -1], 'turn-down': [0, 1] };
+
+  function turn([dx, dy]) {
+    const box = canvas.getBoundingClientRect();
+    const middle = { clientX: Math.round(box.left + box.width / 2), clientY: Math.round(box.top + box.height / 2) };
+    const before = {
+      clientX: middle.clientX - Math.abs(dx) * Math.round((turnStep * box.width) / programWindow.width),
+      clientY: middle.clientY - Math.abs(dy) * Math.round((turnStep * box.height) / programWindow.height),
+    };
+    const [from, to] = dx + dy < 0 ? [middle, before] : [before, middle];
+    sendMouse('mousedown', from);
+    sendMouse('mousemove', to);
+    if (!spinHeld) {
+      sendMouse('mouseup', to);
+    }
+  }
+
   for (const button of controls) {
     const control = button.dataset.control;
     button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
       if (control in keys) {
         pressKey(keys[control]);
+      } else if (control in turns) {
+        turn(turns[control]);
+      } else if (control === 'spin') {
+        holdSpin(!spinHeld);
       } else {
         turnWheel(notches[control], pointer || centre());
       }
@@ -364,6 +459,7 @@
 
   function showStatus({ paused, lifeTime }) {
     pauseButton.setAttribute('aria-pressed', String(paused));
+    pausedNote.hidden = !paused;
     pace.textContent = lifeTime + ' ms between generations';
   }
 
@@ -525,6 +621,11 @@
             button.disabled = false;
           }
           show('running', '');
+          // Who asks the system for less motion gets a still picture from
+          // the start.
+          if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) {
+            holdSpin(true);
+          }
         }
       },
       onStatus: showStatus,

@@ -40,7 +40,10 @@ mergeInto(LibraryManager.library, {
   // the screen; the program's window stays the size it opened, so the pointer
   // is given in the window's pixels instead, whatever the buffer's size. The
   // window's size is the buffer's when the program opened it, here, before
-  // the buffer is fitted to the screen.
+  // the buffer is fitted to the screen. SDL keeps whole pixels, and would
+  // drop the fraction of every move: the pointer is the whole pixel it is in,
+  // and a move the difference of two such, so that a drag turns the view as
+  // far in many small moves as in one.
   pageWindowOpened__deps: ['$Browser'],
   pageWindowOpened: function () {
     var canvas = Module['canvas'];
@@ -53,8 +56,8 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var box = canvas.getBoundingClientRect();
-      var x = (event.pageX - (window.scrollX + box.left)) * (width / box.width);
-      var y = (event.pageY - (window.scrollY + box.top)) * (height / box.height);
+      var x = Math.floor((event.pageX - (window.scrollX + box.left)) * (width / box.width));
+      var y = Math.floor((event.pageY - (window.scrollY + box.top)) * (height / box.height));
       Browser.mouseMovementX = x - Browser.mouseX;
       Browser.mouseMovementY = y - Browser.mouseY;
       Browser.mouseX = x;

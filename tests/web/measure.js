@@ -13,6 +13,8 @@
 // (busy: the tasks the page thread ran, waits on the GPU process included,
 // from Chromium's DevTools, "-" elsewhere; cpu: the CPU time of that thread.)
 //   node measure.js BROWSER GROW_SECONDS SPAN_SECONDS [RATIO [THROTTLE]]
+// WINDOW, WIDTHxHEIGHT in CSS pixels, sets the window's size (default
+// 1400x1000): the picture, and so the buffer, grows with it.
 const fs = require('node:fs');
 const path = require('node:path');
 const { ProgramOnPage } = require('./harness/page');
@@ -171,7 +173,8 @@ const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q 
 
 async function measure(browserName, growSeconds, spanSeconds, ratio, throttle) {
   const siteDir = process.env.CUBARIUM_SITE_DIR || path.join(tree, 'build-web', 'site');
-  const viewport = { width: 1400, height: 1000, deviceScaleFactor: ratio };
+  const [width, height] = (process.env.WINDOW || '1400x1000').split('x').map(Number);
+  const viewport = { width, height, deviceScaleFactor: ratio };
   const program = await ProgramOnPage.open(browserName, { siteDir, preciseTimers: true, viewport });
   try {
     if ((await program.state()) !== 'running') {

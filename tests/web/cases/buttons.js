@@ -145,12 +145,12 @@ cases['Page.ButtonsBesideThePictureWithAScrollbar'] = (context) => onRunningPage
   firefoxPrefs: { 'widget.gtk.overlay-scrollbars.enabled': false, 'widget.non-native-theme.scrollbar.style': 0 },
 });
 
-// On a phone (a touch screen, 360 x 740): every control is a finger's size,
+// On a phone (a touch screen, 360 x 740): every control shown is a finger's size,
 // and the keys the buttons stand for are not shown.
 cases['Page.TapTargetsOnATouchScreen'] = (context) => onRunningPage(context, async (program) => {
   const shown = await program.page.evaluate(() => ({
     coarse: window.matchMedia('(pointer: coarse)').matches,
-    controls: [...document.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => {
+    controls: [...document.querySelectorAll('button')].filter((b) => b.getClientRects().length > 0).map((b) => {
       const box = b.getBoundingClientRect();
       return { name: b.dataset.control || b.id, width: box.width, height: box.height };
     }),
@@ -186,14 +186,16 @@ cases['Page.AccessibleNamesAndState'] = (context) => onRunningPage(context, asyn
     const picture = nodes.find((node) => node.role === 'image');
     assert.ok(picture && /game of life/.test(picture.name) && /keys/.test(picture.description || ''),
       `the picture: ${JSON.stringify(picture)}`);
-    assert.deepEqual(named('button'), ['Reseed', 'Pause', 'Faster', 'Slower', 'Level', 'Zoom in', 'Zoom out']);
+    assert.deepEqual(named('button'), ['Reseed', 'Pause', 'Faster', 'Slower', 'Level', 'Zoom in', 'Zoom out',
+      'Stop the spin', 'Turn left', 'Turn right', 'Turn up', 'Turn down']);
     assert.ok(nodes.some((node) => node.role === 'status'), 'no status region');
   }
   const shortcuts = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('button[data-control]')]
     .map((b) => [b.dataset.control, b.getAttribute('aria-keyshortcuts')])));
   assert.deepEqual(shortcuts, {
     reseed: 'Enter', pause: 'Space', faster: 'ArrowUp', slower: 'ArrowDown', level: 'Home',
-    'zoom-in': null, 'zoom-out': null,
+    'zoom-in': null, 'zoom-out': null, spin: null,
+    'turn-left': null, 'turn-right': null, 'turn-up': null, 'turn-down': null,
   });
   await expectStatus(program, { pace: 200, paused: false }, 'at the start');
   await program.tap('Space');

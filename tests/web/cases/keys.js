@@ -279,12 +279,13 @@ cases['Page.BrowserKeysKeepTheirDefault'] = (context) => onRunningPage(context, 
   assert.deepEqual(zoom.reached.filter((key) => key !== 'Control'), [], 'page-zoom keys reached the program');
 
   const order = [];
-  for (let tab = 0; tab < 8; ++tab) {
+  const controls = ['reseed', 'pause', 'faster', 'slower', 'level', 'zoom-in', 'zoom-out', 'spin',
+    'turn-left', 'turn-right', 'turn-up', 'turn-down'];
+  for (let tab = 0; tab <= controls.length; ++tab) {
     await page.keyboard.press('Tab');
     order.push(await focused(program));
   }
-  assert.deepEqual(order, ['reseed', 'pause', 'faster', 'slower', 'level', 'zoom-in', 'zoom-out', 'BODY'],
-    'where Tab took the focus');
+  assert.deepEqual(order, [...controls, 'BODY'], 'where Tab took the focus');
   const tabs = await keysSince(program);
   assert.deepEqual(tabs.seen.filter((event) => event.prevented), [], 'Tab lost its default');
   assert.deepEqual(tabs.reached, [], 'Tab reached the program');

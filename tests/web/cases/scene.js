@@ -15,8 +15,9 @@ const cases = {};
 cases['Page.TitleAndCanvasSize'] = (context) => onRunningPage(context, async (program) => {
   assert.equal(await program.page.title(), caption);
   const shown = await program.canvas();
-  assert.deepEqual([shown.width, shown.height], [1024, 768], 'the drawing buffer');
-  assert.deepEqual([shown.box.width, shown.box.height], [1024, 768], 'on a window with room for it');
+  assert.deepEqual([shown.width, shown.height], [shown.box.width, (shown.box.width * 3) / 4], 'the drawing buffer');
+  assert.ok(shown.box.width >= 1024 && shown.box.height === (shown.box.width * 3) / 4,
+    `${shown.box.width} x ${shown.box.height} on a window with room for 1024 x 768`);
 
   // On a smaller window it is scaled down to fit, keeping its shape.
   await program.page.setViewport({ width: 800, height: 500 });
