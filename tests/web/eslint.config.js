@@ -33,7 +33,6 @@ module.exports = [
         Module: 'readonly',
         abort: 'readonly',
         Browser: 'readonly',
-        GLctx: 'readonly',
         UTF8ToString: 'readonly',
       },
     },

@@ -4,52 +4,10 @@
 // page, left and come back to, and opened from the disk.
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
-const { launchBrowser } = require('../harness/browsers');
-const { ProgramOnPage, sleep, patience, pollStep } = require('../harness/page');
+const { onPage, patience } = require('../harness/page');
+const { poll, sleep } = require('../harness/poll');
 const { serveSite, servePages } = require('../harness/server');
 const { waitForWorker } = require('../harness/offline');
-
-// Starts the browser on `url` (by default the site's page) and waits for the
-// load (or `waitUntil`). The program's close ends the browser and the site's
-// server.
-async function openOn(context, site, {
-  url = `${site.origin}/`, viewport, waitUntil = 'load', beforeLoad, headless,
-} = {}) {
-  let session;
-  try {
-    session = await launchBrowser(context.browser, { ...(viewport && { viewport }), headless });
-    const [page] = await session.browser.pages();
-    await page.setViewport(session.viewport);
-    const program = new ProgramOnPage(context.browser, site, session, page);
-    if (beforeLoad) {
-      await page.evaluateOnNewDocument(beforeLoad);
-    }
-    await page.goto(url, { waitUntil, timeout: patience.load });
-    return program;
-  } catch (error) {
-    await session?.dispose();
-    await site.close();
-    throw error;
-  }
-}
-
-// Runs `body` on the page and then holds it to a normal run: nothing said on
-// the console, nothing fetched from another origin than the site's and
-// `others`.
-async function withProgram(program, body, others = []) {
-  try {
-    await body(program);
-    const origins = [program.site.origin, ...others];
-    assert.deepEqual(program.requests.filter((url) => /^https?:/.test(url) && !origins.includes(new URL(url).origin)),
-      [], 'the page fetched from another origin');
-    assert.deepEqual([...program.console, ...program.errors.map((error) => `uncaught: ${error}`)], [],
-      'the console');
-  } finally {
-    await program.close();
-  }
-}
 
 async function runs(program, what) {
   const state = await program.waitForState((now) => now !== 'loading', patience.load);
@@ -72,14 +30,14 @@ const named = { identity: 'Uncompressed', gzip: 'Gzipped', br: 'Brotli', length:
 for (const [encoding, transfer] of deliveries) {
   cases[`Hosts.Loads${named[encoding]}${named[transfer]}`] = async (context) => {
     const site = await serveSite(context.siteDir, { encoding, transfer });
-    await withProgram(await openOn(context, site), async (program) => {
+    await onPage(context, async (program) => {
       await runs(program, `${encoding}, ${transfer}`);
       const wasm = site.served.find((file) => file.name === 'cubarium.wasm');
       assert.ok(wasm, 'cubarium.wasm was not asked for');
       // A host sends only what the browser takes.
       assert.ok(encoding === 'identity' || wasm.accepted.split(/\s*,\s*/).includes(encoding),
         `the browser does not accept ${encoding}: ${wasm.accepted}`);
-    });
+    }, { site });
   };
 }
 
@@ -89,7 +47,7 @@ const uncounted = [['gzip', 'length'], ['identity', 'chunked']];
 for (const [encoding, transfer] of uncounted) {
   cases[`Hosts.ProgressHasNoFigureWhen${named[encoding]}${named[transfer]}`] = async (context) => {
     const site = await serveSite(context.siteDir, { encoding, transfer, slow: ['cubarium.wasm'] });
-    await withProgram(await openOn(context, site, { waitUntil: 'domcontentloaded' }), async (program) => {
+    await onPage(context, async (program) => {
       const look = () => program.page.evaluate(() => {
         const progress = document.getElementById('progress');
         return {
@@ -99,19 +57,19 @@ for (const [encoding, transfer] of uncounted) {
         };
       });
       const seen = [];
-      for (const deadline = Date.now() + patience.load; Date.now() < deadline;) {
+      const watch = async () => {
         const now = await look();
-        if (now.state !== 'loading') {
-          break;
+        if (now.state === 'loading') {
+          seen.push(now);
         }
-        seen.push(now);
-        await sleep(pollStep);
-      }
+        return now;
+      };
+      await poll(watch, (now) => now.state !== 'loading', patience.load);
       assert.ok(seen.length >= 3, `the page was seen loading only ${seen.length} times`);
       assert.deepEqual(seen.filter((now) => !now.shown || now.figure !== null), [],
         'a figure, or no bar, while loading');
       await runs(program, `${encoding}, ${transfer}`);
-    });
+    }, { site, started: false });
   };
 }
 
@@ -119,7 +77,7 @@ for (const [encoding, transfer] of uncounted) {
 // page runs from it: reloaded, and with the host out of reach.
 cases['Hosts.RunsOfflineAfterACompressingHost'] = async (context) => {
   const site = await serveSite(context.siteDir, { encoding: 'br', transfer: 'length' });
-  await withProgram(await openOn(context, site), async (program) => {
+  await onPage(context, async (program) => {
     await runs(program, 'the first visit');
     await waitForWorker(program.page);
     const reload = async (what) => {
@@ -129,7 +87,7 @@ cases['Hosts.RunsOfflineAfterACompressingHost'] = async (context) => {
     await reload('the reload');
     site.setOnline(false);
     await reload('the reload with no network');
-  });
+  }, { site });
 };
 
 // Opened from the disk, the page says that it must be served, and how,
@@ -138,28 +96,19 @@ const notServedText = 'Cubarium must be served over HTTP: browsers do not load i
   'disk. Serve this folder with any static web server (from Cubarium\'s source, scripts/run-web.sh builds ' +
   'the page and serves it), and open the address the server gives.';
 
-cases['Hosts.SaysItMustBeServedWhenOpenedFromTheDisk'] = async (context) => {
-  const disk = { origin: 'file://', close: async () => {} };
-  const program = await openOn(context, disk, { url: pathToFileURL(path.join(context.siteDir, 'index.html')).href });
-  try {
-    assert.equal(await program.waitForState((state) => state !== 'loading', patience.load), 'not-served');
-    assert.equal(await program.message(), notServedText);
-    const shown = await program.page.evaluate(() => ({
-      reload: document.getElementById('reload').offsetParent !== null,
-      progress: document.getElementById('progress').offsetParent !== null,
-      enabled: [...document.querySelectorAll('button[data-control]')].filter((button) => !button.disabled).length,
-    }));
-    assert.deepEqual(shown, { reload: false, progress: false, enabled: 0 }, 'what the page offers');
-    assert.deepEqual(program.requests.filter((url) => /cubarium\.(js|wasm)$/.test(url)), [],
-      'the page asked for the program');
-    assert.deepEqual(program.errors, [], 'uncaught errors');
-    // Chromium says itself that it fetched no manifest.
-    assert.deepEqual(program.console.filter((line) => line.startsWith('error: Cubarium')),
-      [`error: ${notServedText}`], 'the page\'s console line');
-  } finally {
-    await program.close();
-  }
-};
+cases['Hosts.SaysItMustBeServedWhenOpenedFromTheDisk'] = (context) => onPage(context, async (program) => {
+  assert.equal(await program.state(), 'not-served');
+  assert.equal(await program.message(), notServedText);
+  const shown = await program.page.evaluate(() => ({
+    reload: document.getElementById('reload').offsetParent !== null,
+    progress: document.getElementById('progress').offsetParent !== null,
+    enabled: [...document.querySelectorAll('button[data-control]')].filter((button) => !button.disabled).length,
+  }));
+  assert.deepEqual(shown, { reload: false, progress: false, enabled: 0 }, 'what the page offers');
+  assert.deepEqual(program.requests.filter((url) => /cubarium\.(js|wasm)$/.test(url)), [],
+    'the page asked for the program');
+  assert.deepEqual(program.said(), [`error: ${notServedText}`], 'the page\'s console line');
+}, { fromDisk: true });
 
 // --- Back and forward.
 
@@ -196,43 +145,40 @@ const awayPage = '<!DOCTYPE html><html lang="en"><title>Elsewhere</title><link r
 cases['Hosts.BackReturnsToTheRunningWorld'] = async (context) => {
   const site = await serveSite(context.siteDir, { cache: 'no-cache' });
   const away = await servePages({ 'away.html': awayPage }, { address: '127.0.0.2' });
-  try {
-    await withProgram(await openOn(context, site, { beforeLoad: recordWorldAndShow }), async (program) => {
-      const { page } = program;
-      await runs(program, 'the first visit');
-      await program.tap('Down');
-      await program.tap('Down');
-      await program.tap('Space');
-      const set = { pace: '400 ms between generations', paused: true };
-      assert.deepEqual(await program.waitForStatus((now) => now.paused && now.pace === set.pace), set,
-        'the status before leaving');
-      await sleep(500);
-      const world = await page.evaluate(() => {
-        window.cubariumVisit = 'the first';
-        return window.cubariumCorners;
-      });
-      assert.ok(world > 0, 'no cubes drawn');
-      await page.goto(`${away.origin}/away.html`, { waitUntil: 'load', timeout: patience.load });
-      // Firefox's automation waits for a load that a page shown from the
-      // cache never has: the page goes back by itself.
-      await page.evaluate(() => setTimeout(() => window.history.back(), 0));
-      await page.waitForFunction((origin) => window.location.origin === origin && document.body, {
-        timeout: patience.load,
-      }, site.origin);
-      await runs(program, 'back');
-      const back = await page.evaluate(() => ({
-        visit: window.cubariumVisit, fromCache: window.cubariumShownFromCache,
-      }));
-      assert.deepEqual(back, { visit: 'the first', fromCache: true }, 'the page Back shows');
-      assert.deepEqual(await program.status(), set, 'the status after Back');
-      await sleep(500);
-      assert.equal(await page.evaluate(() => window.cubariumCorners), world, 'the world after Back');
-      await program.tap('Space');
-      assert.equal((await program.waitForStatus((now) => !now.paused)).paused, false, 'no resume after Back');
-    }, [away.origin]);
-  } finally {
-    await away.close();
-  }
+  await onPage(context, async (program) => {
+    const { page } = program;
+    await runs(program, 'the first visit');
+    await program.tap('Down');
+    await program.tap('Down');
+    await program.tap('Space');
+    const set = { pace: '400 ms between generations', paused: true };
+    assert.deepEqual(await program.waitForStatus((now) => now.paused && now.pace === set.pace), set,
+      'the status before leaving');
+    await sleep(500);
+    const world = await page.evaluate(() => {
+      window.cubariumVisit = 'the first';
+      return window.cubariumCorners;
+    });
+    assert.ok(world > 0, 'no cubes drawn');
+    await page.goto(`${away.origin}/away.html`, { waitUntil: 'load', timeout: patience.load });
+    // Firefox's automation waits for a load that a page shown from the
+    // cache never has: the page goes back by itself.
+    await page.evaluate(() => setTimeout(() => window.history.back(), 0));
+    // The document is replaced on the way: what cannot be read yet is not back.
+    const where = () => page.evaluate(() => (document.body ? window.location.origin : null)).catch(() => null);
+    assert.equal(await poll(where, (origin) => origin === site.origin, patience.load), site.origin,
+      'the page Back went to');
+    await runs(program, 'back');
+    const back = await page.evaluate(() => ({
+      visit: window.cubariumVisit, fromCache: window.cubariumShownFromCache,
+    }));
+    assert.deepEqual(back, { visit: 'the first', fromCache: true }, 'the page Back shows');
+    assert.deepEqual(await program.status(), set, 'the status after Back');
+    await sleep(500);
+    assert.equal(await page.evaluate(() => window.cubariumCorners), world, 'the world after Back');
+    await program.tap('Space');
+    assert.equal((await program.waitForStatus((now) => !now.paused)).paused, false, 'no resume after Back');
+  }, { site, others: [away], beforeLoad: recordWorldAndShow });
 };
 
 // --- Embedded in another site's page: an article, longer than the window,
@@ -248,36 +194,22 @@ function embeddingArticle(src, sandbox) {
 ${paragraph}${paragraph}</article></body></html>`;
 }
 
-// The embedded page, once it has left its loading state, and the article
-// scrolled to show it. The window fits a headed browser on the virtual X
-// server's screen.
+// The page in the article's frame, once it has left its loading state, and
+// the article scrolled to show it; held to the rules of every run like any
+// page, the article's site being one the case visits. The window fits a
+// headed browser on the virtual X server's screen.
 const embeddingViewport = { width: 1100, height: 800 };
 
-async function openEmbedded(context, { headless, sandbox } = {}) {
+async function onEmbedded(context, body, { headless, sandbox } = {}) {
   const site = await serveSite(context.siteDir);
   const outer = await servePages({ 'article.html': embeddingArticle(`${site.origin}/`, sandbox) },
     { address: '127.0.0.2' });
-  try {
-    const program = await openOn(context, site, {
-      url: `${outer.origin}/article.html`, headless, viewport: embeddingViewport,
-    });
-    const { page } = program;
-    const framed = () => page.frames().find((frame) => frame.url().startsWith(site.origin));
-    for (const deadline = Date.now() + patience.load; !framed() && Date.now() < deadline;) {
-      await sleep(pollStep);
-    }
-    const frame = framed();
-    assert.ok(frame, 'the frame never opened the page');
-    const state = async () => frame.evaluate(() => document.body?.dataset.state ?? 'loading');
-    for (const deadline = Date.now() + patience.load; await state() === 'loading' && Date.now() < deadline;) {
-      await sleep(pollStep);
-    }
-    await page.evaluate(() => window.scrollTo(0, 500));
-    return { program, outer, frame, state: await state() };
-  } catch (error) {
-    await outer.close();
-    throw error;
-  }
+  await onPage(context, async (program) => {
+    await program.page.evaluate(() => window.scrollTo(0, 500));
+    await body(program);
+  }, {
+    site, others: [outer], url: `${outer.origin}/article.html`, framed: true, headless, viewport: embeddingViewport,
+  });
 }
 
 // The middle of an element of the frame, on the article's viewport.
@@ -288,25 +220,6 @@ async function middleOf(frame, selector) {
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
 
-async function frameStatus(frame) {
-  return frame.evaluate(() => ({
-    pace: document.getElementById('pace').textContent,
-    paused: document.querySelector('button[data-control="pause"]').getAttribute('aria-pressed') === 'true',
-  }));
-}
-
-// Waits until the embedded page's status is `wanted`.
-async function expectFrameStatus(frame, wanted, what) {
-  let now = null;
-  for (const deadline = Date.now() + 3000; Date.now() < deadline; await sleep(pollStep)) {
-    now = await frameStatus(frame);
-    if (now.pace === `${wanted.pace} ms between generations` && now.paused === wanted.paused) {
-      return;
-    }
-  }
-  assert.fail(`${what}: the status is ${JSON.stringify(now)}, not ${JSON.stringify(wanted)}`);
-}
-
 // A reader's hand on the page, at points of the window's viewport. In
 // Chromium, its automation's input, which goes the way of a visitor's. In
 // Firefox, real pointer and keys (xdotool) on a headed window: its headless
@@ -315,15 +228,18 @@ async function expectFrameStatus(frame, wanted, what) {
 const xKeys = { ' ': 'space', ArrowDown: 'Down', ArrowUp: 'Up', Home: 'Home' };
 
 async function xWindowOf(pid) {
-  for (const deadline = Date.now() + patience.load; ; await sleep(pollStep)) {
+  const search = () => {
     try {
       return execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).toString().split('\n')[0];
     } catch (error) {
-      if (Date.now() >= deadline) {
-        throw new Error(`no window of the browser's on the X server: ${error.message}`);
-      }
+      return error;
     }
+  };
+  const found = await poll(search, (now) => typeof now === 'string', patience.load);
+  if (typeof found !== 'string') {
+    throw new Error(`no window of the browser's on the X server: ${found.message}`);
   }
+  return found;
 }
 
 async function handOn(program) {
@@ -346,41 +262,44 @@ async function handOn(program) {
   };
 }
 
+// Waits until the embedded page's status is `wanted`.
+async function expectStatus(program, wanted, what) {
+  const pace = `${wanted.pace} ms between generations`;
+  const now = await program.waitForStatus((status) => status.pace === pace && status.paused === wanted.paused, 3000);
+  assert.deepEqual(now, { pace, paused: wanted.paused }, what);
+}
+
 // A click or a tap on the picture or on a button of the embedded page gives
 // it the keys, each time after the reader has clicked the article's text,
 // and the program's keys then never scroll the article: Space pauses and
 // resumes, Up and Down change the pace, Home levels the view. Faster itself
 // takes 100 ms off the pace, down to 100 ms.
-async function embeddedTakesTheKeys(context, how) {
-  const { program, outer, frame, state } = await openEmbedded(context, { headless: context.browser === 'chromium' });
-  try {
-    await withProgram(program, async ({ page }) => {
-      assert.equal(state, 'running', 'the embedded page\'s state');
-      const hand = await handOn(program);
-      let pace = 200;
-      for (const [what, selector] of [['the picture', '#canvas'], ['Faster', 'button[data-control="faster"]']]) {
-        const done = `once the reader ${how}s ${what}`;
-        // The article's text, at the top of the window where it is scrolled to.
-        await hand.click(40, 40);
-        const scrolled = await page.evaluate(() => window.scrollY);
-        const { x, y } = await middleOf(frame, selector);
-        await hand[how](x, y);
-        if (what === 'Faster') {
-          pace = Math.max(100, pace - 100);
-        }
-        await hand.press(' ');
-        await expectFrameStatus(frame, { pace, paused: true }, `Space ${done}`);
-        await hand.press('ArrowDown');
-        await expectFrameStatus(frame, { pace: pace + 100, paused: false }, `Down ${done}`);
-        await hand.press('Home');
-        await hand.press('ArrowUp');
-        await expectFrameStatus(frame, { pace, paused: false }, `Up ${done}`);
-        assert.equal(await page.evaluate(() => window.scrollY), scrolled, `the article scrolled ${done}`);
+function embeddedTakesTheKeys(context, how) {
+  return onEmbedded(context, async (program) => {
+    const { page, frame } = program;
+    assert.equal(await program.state(), 'running', 'the embedded page\'s state');
+    const hand = await handOn(program);
+    let pace = 200;
+    for (const [what, selector] of [['the picture', '#canvas'], ['Faster', 'button[data-control="faster"]']]) {
+      const done = `once the reader ${how}s ${what}`;
+      // The article's text, at the top of the window where it is scrolled to.
+      await hand.click(40, 40);
+      const scrolled = await page.evaluate(() => window.scrollY);
+      const { x, y } = await middleOf(frame, selector);
+      await hand[how](x, y);
+      if (what === 'Faster') {
+        pace = Math.max(100, pace - 100);
       }
-    }, [outer.origin]);
-  } finally {
-    await outer.close();
-  }
+      await hand.press(' ');
+      await expectStatus(program, { pace, paused: true }, `Space ${done}`);
+      await hand.press('ArrowDown');
+      await expectStatus(program, { pace: pace + 100, paused: false }, `Down ${done}`);
+      await hand.press('Home');
+      await hand.press('ArrowUp');
+      await expectStatus(program, { pace, paused: false }, `Up ${done}`);
+      assert.equal(await page.evaluate(() => window.scrollY), scrolled, `the article scrolled ${done}`);
+    }
+  }, { headless: context.browser === 'chromium' });
 }
 
 cases['Hosts.EmbeddedTakesTheKeysOnAClick'] = (context) => embeddedTakesTheKeys(context, 'click');
@@ -397,21 +316,17 @@ const sandboxedText = 'Cubarium cannot run in this frame: its sandbox keeps the 
 
 cases['Hosts.EmbeddedInASandboxSaysWhatItNeeds'] = async (context) => {
   for (const [sandbox, wanted] of [['allow-scripts', 'sandboxed'], ['allow-scripts allow-same-origin', 'running']]) {
-    const { program, outer, frame, state } = await openEmbedded(context, { sandbox });
-    try {
-      assert.equal(state, wanted, `the state in a frame sandboxed "${sandbox}"`);
-      const shown = await frame.evaluate(() => ({
+    await onEmbedded(context, async (program) => {
+      assert.equal(await program.state(), wanted, `the state in a frame sandboxed "${sandbox}"`);
+      const shown = await program.frame.evaluate(() => ({
         message: document.getElementById('message').textContent,
         reload: document.getElementById('reload').offsetParent !== null,
       }));
       const said = wanted === 'running' ? [] : [`error: ${sandboxedText}`];
       assert.deepEqual(shown, { message: said.length ? sandboxedText : '', reload: false },
         `what the page shows in a frame sandboxed "${sandbox}"`);
-      assert.deepEqual([...program.console, ...program.errors], said, `the console in a frame sandboxed "${sandbox}"`);
-    } finally {
-      await program.close();
-      await outer.close();
-    }
+      assert.deepEqual(program.said(), said, `the console in a frame sandboxed "${sandbox}"`);
+    }, { sandbox });
   }
 };
 

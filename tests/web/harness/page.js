@@ -3,12 +3,17 @@
 // screenshots, its input sent through the browser's own keyboard, mouse,
 // wheel and touch screen. Mirrors the desktop suite's program on screen.
 const assert = require('node:assert/strict');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const { launchBrowser } = require('./browsers');
 const { Picture, outlineGrey, outlineMoves } = require('./picture');
 const { poll, sleep } = require('./poll');
 const { serveSite } = require('./server');
 
 const stillSpan = 500;
+
+// The states of a page that failed or could not start, each saying why.
+const failures = ['failed', 'not-served', 'sandboxed'];
 
 // How long the page may take over each step: generous, for busy machines with
 // two cores and a software renderer.
@@ -49,15 +54,31 @@ function stampFrames() {
   };
 }
 
+// The site's folder opened from the disk: a file's page has an opaque
+// origin, and so, by URL, have the files it asks for.
+function diskSite() {
+  return { origin: 'null', close: async () => {} };
+}
+
 class ProgramOnPage {
   // `refused`: whether the server answers some of the site's files with
   // "not found" (the browser then says so on the console itself).
-  constructor(name, site, session, page, { refused = false } = {}) {
+  // `fromDisk`: whether the page was opened from a file, whose fetches the
+  // browser refuses and may say so itself. `others`: the servers of other
+  // sites' pages the case visits, which are no foreign fetches of the page's
+  // and close with it. `framed`: whether the program runs in a frame of the
+  // page the browser shows, the one on the site's origin; what the program
+  // is asked is then asked of that frame (its pictures, read from the
+  // screen, are of the unframed page only).
+  constructor(name, site, session, page, { refused = false, fromDisk = false, others = [], framed = false } = {}) {
     this.name = name;
     this.site = site;
     this.session = session;
     this.page = page;
     this.refused = refused;
+    this.fromDisk = fromDisk;
+    this.others = others;
+    this.framed = framed;
     this.console = [];
     this.errors = [];
     this.requests = [];
@@ -67,46 +88,72 @@ class ProgramOnPage {
   }
 
   // Serves the site, starts the browser and opens the page; waits until it
-  // has left its loading state, unless `started` is false. `missing`,
-  // `headers` and `slow` go to the server; `beforeLoad` is a function run in
+  // has left its loading state, unless `started` is false (it then waits
+  // only for the document, not for its load). `missing`, `headers` and
+  // `slow` go to the server, unless `site` is a site the case has served
+  // itself; `fromDisk` opens the site's folder as files instead. `url` is
+  // where the browser goes first (by default the site's page), `others` and
+  // `framed` are those of the constructor. `beforeLoad` is a function run in
   // the page before its own scripts; the rest goes to launchBrowser.
   static async open(browserName, {
     siteDir, webgl = true, preciseTimers = false, missing = [], headers, slow, viewport, beforeLoad,
-    firefoxPrefs, scrollbars, started = true,
+    firefoxPrefs, scrollbars, headless, started = true, site: given, fromDisk = false, url, others = [],
+    framed = false,
   } = {}) {
-    const site = await serveSite(siteDir, { missing, headers, slow });
+    let site = given;
     let session;
     try {
-      session = await launchBrowser(browserName, { webgl, preciseTimers, viewport, firefoxPrefs, scrollbars });
+      site ??= fromDisk ? diskSite() : await serveSite(siteDir, { missing, headers, slow });
+      session = await launchBrowser(browserName, {
+        webgl, preciseTimers, viewport, firefoxPrefs, scrollbars, headless,
+      });
       const [page] = await session.browser.pages();
       // Firefox gives the page it starts with its own window's size.
       await page.setViewport(session.viewport);
-      const program = new ProgramOnPage(browserName, site, session, page, { refused: missing.length > 0 });
+      const program = new ProgramOnPage(browserName, site, session, page, {
+        refused: missing.length > 0, fromDisk, others, framed,
+      });
       await page.evaluateOnNewDocument(stampFrames);
       if (beforeLoad) {
         await page.evaluateOnNewDocument(beforeLoad);
       }
+      const first = url ?? (fromDisk ? pathToFileURL(path.join(siteDir, 'index.html')).href : `${site.origin}/`);
+      await page.goto(first, { waitUntil: started ? 'load' : 'domcontentloaded', timeout: patience.load });
+      if (framed) {
+        await program.waitForFrame();
+      }
       if (started) {
-        await page.goto(`${site.origin}/`, { waitUntil: 'load', timeout: patience.load });
         await program.waitForState((state) => state !== 'loading', patience.load);
-      } else {
-        await page.goto(`${site.origin}/`, { waitUntil: 'domcontentloaded', timeout: patience.load });
       }
       return program;
     } catch (error) {
       await session?.dispose();
-      await site.close();
+      await Promise.all([site, ...others].filter(Boolean).map((server) => server.close()));
       throw error;
     }
   }
 
   async close() {
     await this.session.dispose();
-    await this.site.close();
+    await Promise.all([this.site, ...this.others].map((server) => server.close()));
   }
 
+  // The document the program runs in: the page's, or its frame's.
+  get frame() {
+    const { page } = this;
+    return this.framed ? page.frames().find((frame) => frame.url().startsWith(`${this.site.origin}/`))
+      : page.mainFrame();
+  }
+
+  async waitForFrame() {
+    if (!await poll(() => this.frame, (frame) => frame !== undefined, patience.load)) {
+      throw new Error('the frame never opened the page');
+    }
+  }
+
+  // A frame's document still without its body is loading too.
   state() {
-    return this.page.evaluate(() => document.body.dataset.state);
+    return this.frame.evaluate(() => (document.body ? document.body.dataset.state : 'loading'));
   }
 
   // The state once `wanted` takes it, or the last one seen.
@@ -117,7 +164,7 @@ class ProgramOnPage {
   // The status message as the visitor sees it: null while it says nothing
   // or is not shown.
   message() {
-    return this.page.evaluate(() => {
+    return this.frame.evaluate(() => {
       const message = document.getElementById('message');
       const text = message ? message.textContent.trim().replace(/\s+/g, ' ') : '';
       return text !== '' && message.offsetParent !== null ? text : null;
@@ -126,7 +173,7 @@ class ProgramOnPage {
 
   // The canvas's drawing buffer and the box it fills on the page.
   canvas() {
-    return this.page.evaluate(() => {
+    return this.frame.evaluate(() => {
       const canvas = document.getElementById('canvas');
       const box = canvas.getBoundingClientRect();
       return {
@@ -261,7 +308,7 @@ class ProgramOnPage {
   // What the page says of the program: the pace text and whether Pause is
   // pressed.
   status() {
-    return this.page.evaluate(() => ({
+    return this.frame.evaluate(() => ({
       pace: document.getElementById('pace').textContent,
       paused: document.querySelector('button[data-control="pause"]').getAttribute('aria-pressed') === 'true',
     }));
@@ -274,7 +321,7 @@ class ProgramOnPage {
 
   // The middle of the page's button for a control.
   async controlAt(name) {
-    const button = await this.page.$(`button[data-control="${name}"]`);
+    const button = await this.frame.$(`button[data-control="${name}"]`);
     if (!button) {
       throw new Error(`the page has no button for "${name}"`);
     }
@@ -312,36 +359,41 @@ class ProgramOnPage {
   // The frames the page drew so far: [start, end of its last draw, triangle
   // corners drawn], the times in the page's milliseconds.
   frames() {
-    return this.page.evaluate(() => window.__cubariumTestFrames.slice());
+    return this.frame.evaluate(() => window.__cubariumTestFrames.slice());
   }
 
   // The frames from the `first`-th on.
   framesSince(first) {
-    return this.page.evaluate((from) => window.__cubariumTestFrames.slice(from), first);
+    return this.frame.evaluate((from) => window.__cubariumTestFrames.slice(from), first);
   }
 
   pageTime() {
-    return this.page.evaluate(() => performance.now());
+    return this.frame.evaluate(() => performance.now());
   }
 
-  // The requests that left the site's own origin.
+  // The requests that left the site's own origin, other than for the pages
+  // of other sites the case visits.
   foreignRequests() {
-    return this.requests.filter((url) => new URL(url).origin !== this.site.origin &&
+    const origins = [this.site.origin, ...this.others.map((server) => server.origin)];
+    return this.requests.filter((url) => !origins.includes(new URL(url).origin) &&
       !url.startsWith('data:') && !url.startsWith('blob:'));
   }
 
   // What the page said on the console and threw uncaught, so far; not the
-  // browser's own line for a file the server refused.
+  // browser's own lines for a file the server refused, or for one it does
+  // not fetch for a page from the disk (Chromium: the manifest).
   said() {
-    const browserSaid = (line) => this.refused && /^error: Failed to load resource: .* 404/.test(line);
+    const browserSaid = (line) => (this.refused && /^error: Failed to load resource: .* 404/.test(line)) ||
+      (this.fromDisk && (/^error: Access to .* from origin 'null' has been blocked by CORS policy/.test(line) ||
+        line === 'error: Failed to load resource: net::ERR_FAILED'));
     return [...this.console.filter((line) => !browserSaid(line)),
       ...this.errors.map((error) => `uncaught: ${error}`)];
   }
 
   // What the page may do in any run, whatever the case did with it: fetch
   // nothing from another origin, and write nothing on the console while it
-  // runs; once it has ended or failed, one line of its own at most, and a
-  // failure's line is what the page shows.
+  // runs; once it has ended, failed or could not start, one line of its own
+  // at most, and a failure's line is what the page shows.
   async expectKeptTheRules() {
     assert.deepEqual(this.foreignRequests(), [], 'the page fetched from another origin');
     const state = await this.state();
@@ -352,7 +404,7 @@ class ProgramOnPage {
     }
     assert.ok(said.length <= 1 && this.errors.length === 0,
       `the console in the state "${state}": ${JSON.stringify(said)}`);
-    if (state === 'failed' && said.length === 1) {
+    if (failures.includes(state) && said.length === 1) {
       assert.equal(said[0], `error: ${await this.message()}`, 'the console line of a failure');
     }
   }
