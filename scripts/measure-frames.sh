@@ -141,9 +141,9 @@ phase_line() {
                 work = sprintf("%.1f", ms - c[4] * 1000 - c[5] * 1000)
             }
             wine = v1 == "-" ? "-" : sprintf("%.3f", (v1 - v0) / wall)
-            printf "%-14s %-7s %-8s %5s %6.2f %6.2f %6s %6s %6s %6s %7.3f %7.3f %7s %8d %4d\n",
-                label, program, phase, live, fps, m[1], frame, work, swap, sleep,
-                (c1 - c0) / wall, (x1 - x0) / wall, wine, peak, threads
+            printf "%-14s %-8s %5s %6.2f %6s %6s %6s %6s %7.3f %7.3f %8d %4d %6.2f %7s %s\n",
+                label, phase, live, fps, frame, work, swap, sleep, (c1 - c0) / wall,
+                (x1 - x0) / wall, peak, threads, m[1], wine, program
         }'
 }
 
@@ -289,8 +289,10 @@ for kind in "${kinds[@]}"; do
     reports+=("$out/pinned-$kind")
 done
 
-printf "%-14s %-7s %-8s %5s %6s %6s %6s %6s %6s %6s %7s %7s %7s %8s %4s\n" cores program phase \
-    live fps mesa frame work swap sleep cpu X-cpu W-cpu peak-kB thr
+# The native program's columns come first, as scripts/measure-web.sh reads
+# them.
+printf "%-14s %-8s %5s %6s %6s %6s %6s %6s %7s %7s %8s %4s %6s %7s %s\n" cores phase live fps \
+    frame work swap sleep cpu X-cpu peak-kB thr mesa W-cpu program
 cat "${reports[@]}"
 cat <<'EOF'
 
@@ -306,7 +308,7 @@ server; W-cpu: for wineserver and Wine's services. peak-kB: VmHWM. thr: the
 program's threads.
 EOF
 # The world is seeded from the clock, and now and then a seed dies out.
-awk '$4 == "running" && $5 < 1000 { dead = 1 }
+awk '$3 == "running" && $4 < 1000 { dead = 1 }
     END { if (dead) { print "\nNote: a run showed under 1000 live cells (its world died out or had not grown): run again." } }' \
     "${reports[@]}"
 if [ "$profile" = yes ]; then
