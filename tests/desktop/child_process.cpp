@@ -44,6 +44,9 @@ std::string readAll(int fd)
     return text;
 }
 
+// The Windows program under Wine is not traced: wineserver traces Wine's
+// processes itself, to read and set their threads' registers, and a process
+// has one tracer at most.
 bool runsTheProgram(const std::vector<std::string> &command)
 {
     return std::find(command.begin(), command.end(), CUBARIUM_EXECUTABLE) != command.end();

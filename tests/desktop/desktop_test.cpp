@@ -1,6 +1,7 @@
 // The program as a user meets it: a real window on an X server, read back
 // pixel by pixel, driven by synthetic key presses and mouse events.
 #include "program_test.h"
+#include "sdl_under_test.h"
 
 #include <X11/keysym.h>
 #include <algorithm>
@@ -29,7 +30,8 @@ class Desktop : public ProgramTest
 protected:
     void expectCleanExit(seconds limit)
     {
-        EXPECT_EQ(exitOutcome(program().process(), limit), "exit status 0");
+        EXPECT_EQ(exitOutcome(program().process(), limit + sdlUnderTest().exitAllowance),
+                  "exit status 0");
     }
 };
 

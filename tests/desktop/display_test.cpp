@@ -3,6 +3,7 @@
 // which status and which line.
 #include "exit_status.h"
 #include "program_test.h"
+#include "sdl_under_test.h"
 
 #include <cerrno>
 #include <csignal>
@@ -78,9 +79,10 @@ std::string deadDisplay()
 // Libraries may say their piece first; the program's own line comes last.
 void expectStatusOneWithTheProgramsLineLast(const ChildProcess::EnvironmentChanges &environment)
 {
-    ChildProcess program({CUBARIUM_EXECUTABLE}, withoutDisplay(environment));
+    ChildProcess program(sdlUnderTest().command, withoutDisplay(environment));
 
-    EXPECT_EQ(exitOutcome(program, noDisplayLimit), "exit status 1");
+    EXPECT_EQ(exitOutcome(program, noDisplayLimit + sdlUnderTest().startAllowance),
+              "exit status 1");
     const std::string error = program.standardError();
     ASSERT_FALSE(error.empty());
     EXPECT_EQ(error.back(), '\n') << error;
@@ -91,7 +93,7 @@ void expectStatusOneWithTheProgramsLineLast(const ChildProcess::EnvironmentChang
 TEST(WithoutDisplay, DeadServer)
 {
     expectStatusOneWithTheProgramsLineLast(
-        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", deadDisplay()}});
+        {{"SDL_VIDEODRIVER", sdlUnderTest().displayDriver}, {"DISPLAY", deadDisplay()}});
 }
 
 TEST(WithoutDisplay, OffscreenDriver)

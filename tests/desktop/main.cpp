@@ -9,11 +9,16 @@
 
 namespace {
 
+bool present(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
 bool sdlLibraryPresent()
 {
     const std::string &library = sdlUnderTest().library;
-    struct stat info;
-    if (stat(library.c_str(), &info) == 0) {
+    if (present(library)) {
         return true;
     }
     std::cerr << "The " << sdlUnderTest().implementation << " SDL 1.2 library " << library
@@ -24,6 +29,25 @@ bool sdlLibraryPresent()
     return false;
 }
 
+// The Windows program, its SDL.dll and the runner that starts them under Wine.
+bool windowsProgramPresent()
+{
+    const SdlUnderTest &sdl = sdlUnderTest();
+    bool found = true;
+    for (const std::string &path : {sdl.command.front(), sdl.command.back(), sdl.library}) {
+        if (!present(path)) {
+            std::cerr << "Missing: \"" << path << "\".\n";
+            found = false;
+        }
+    }
+    if (!found) {
+        std::cerr << "Build the Windows program with scripts/build-windows.sh, or set the CMake"
+                     " cache variable CUBARIUM_WINDOWS_DIR to a folder that holds cubarium.exe"
+                     " and SDL.dll.\n";
+    }
+    return found;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -32,7 +56,8 @@ int main(int argc, char **argv)
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    if (!sdlLibraryPresent()) {
+    const bool underWine = sdlUnderTest().implementation == "wine";
+    if (!(underWine ? windowsProgramPresent() : sdlLibraryPresent())) {
         return 1;
     }
     const int status = RUN_ALL_TESTS();

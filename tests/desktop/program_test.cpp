@@ -1,9 +1,13 @@
 // The desktop fixture: the program started on screen for each case, and a drag that turns it.
 #include "program_test.h"
 
+#include "sdl_under_test.h"
+
 void ProgramTest::SetUp()
 {
-    program_.emplace(std::vector<std::string>{CUBARIUM_EXECUTABLE}, Patience{});
+    Patience patience;
+    patience.window += sdlUnderTest().startAllowance;
+    program_.emplace(sdlUnderTest().command, patience);
     ASSERT_TRUE(program_->ready())
         << "no window named \"" << caption << "\" drew a frame; the program ended with "
         << exitOutcome(program_->process(), std::chrono::milliseconds(0))

@@ -1,6 +1,7 @@
 # Run by CTest when it starts: registers every case the desktop test binary
-# lists, once per SDL 1.2 implementation. The settings come from the file
-# that CMakeLists.txt generates in the build tree.
+# lists, once per SDL 1.2 implementation, the Windows program under Wine among
+# them. The settings come from the file that CMakeLists.txt generates in the
+# build tree.
 cmake_policy(VERSION 3.18)
 
 execute_process(
@@ -15,7 +16,7 @@ if(NOT listing_result EQUAL 0)
   return()
 endif()
 
-set(implementations compat classic)
+set(implementations compat classic wine)
 set(compat_environment "CUBARIUM_SDL_IMPLEMENTATION=compat"
                        "CUBARIUM_SDL_LIBRARY=${desktop_compat_library}")
 set(classic_library_path "${desktop_classic_dir}")
@@ -25,6 +26,9 @@ endif()
 set(classic_environment "CUBARIUM_SDL_IMPLEMENTATION=classic"
                         "CUBARIUM_SDL_LIBRARY=${desktop_classic_dir}/libSDL-1.2.so.0"
                         "LD_LIBRARY_PATH=${classic_library_path}")
+set(wine_environment "CUBARIUM_SDL_IMPLEMENTATION=wine" "CUBARIUM_SDL_LIBRARY=${desktop_windows_dir}/SDL.dll"
+                     "CUBARIUM_PROGRAM=${desktop_windows_dir}/cubarium.exe"
+                     "CUBARIUM_WINE_RUNNER=${desktop_wine_runner}")
 
 # The listing names a suite on a line of its own ("Suite." or "Prefix/Suite.")
 # and its cases indented under it; either may carry a "# ..." comment, which
@@ -50,12 +54,25 @@ foreach(line IN LISTS lines)
   if("${suite_name}.${name}" MATCHES "(^|\\.)DISABLED_")
     set(disabled TRUE)
   endif()
+  set(case_name "${suite_name}.${name}")
   foreach(implementation IN LISTS implementations)
     if(implementation STREQUAL "classic" AND suite_name IN_LIST desktop_compat_only_suites)
       continue()
     endif()
     set(test desktop.${suite}.${name}.${implementation})
-    add_test("${test}" "${desktop_launcher}" "${desktop_binary}" "--gtest_filter=${suite}.${name}")
+    set(filter "--gtest_filter=${suite}.${name}")
+    if(implementation STREQUAL "wine")
+      if(suite_name IN_LIST desktop_wine_left_out OR case_name IN_LIST desktop_wine_left_out)
+        continue()
+      endif()
+      math(EXPR wine_timeout "${timeout} + ${desktop_wine_extra_time}")
+      add_test("${test}" "${desktop_launcher}" ${desktop_wine_case} "${desktop_binary}" "${filter}")
+      set_tests_properties(
+        "${test}" PROPERTIES LABELS windows TIMEOUT ${wine_timeout} COST ${wine_timeout} DISABLED ${disabled}
+                             FIXTURES_REQUIRED desktop_wine_prefix ENVIRONMENT "${wine_environment}")
+      continue()
+    endif()
+    add_test("${test}" "${desktop_launcher}" "${desktop_binary}" "${filter}")
     set_tests_properties(
       "${test}" PROPERTIES LABELS desktop TIMEOUT ${timeout} COST ${timeout} DISABLED ${disabled}
                            ENVIRONMENT "${${implementation}_environment}")

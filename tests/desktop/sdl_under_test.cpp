@@ -10,14 +10,29 @@
 
 namespace {
 
+std::string environmentValue(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value == nullptr ? "" : value;
+}
+
 SdlUnderTest fromEnvironment()
 {
-    const char *implementation = std::getenv("CUBARIUM_SDL_IMPLEMENTATION");
-    const char *library = std::getenv("CUBARIUM_SDL_LIBRARY");
-    if (implementation == nullptr || library == nullptr) {
-        return {"compat", CUBARIUM_BUILD_SDL_LIBRARY};
+    using std::chrono::seconds;
+    const std::string implementation = environmentValue("CUBARIUM_SDL_IMPLEMENTATION");
+    const std::string library = environmentValue("CUBARIUM_SDL_LIBRARY");
+    if (implementation.empty() || library.empty()) {
+        return {"compat", CUBARIUM_BUILD_SDL_LIBRARY, {CUBARIUM_EXECUTABLE}, "x11", {}, {}};
     }
-    return {implementation, library};
+    if (implementation == "wine") {
+        return {implementation,
+                library,
+                {environmentValue("CUBARIUM_WINE_RUNNER"), environmentValue("CUBARIUM_PROGRAM")},
+                "windib",
+                seconds(20),
+                seconds(5)};
+    }
+    return {implementation, library, {CUBARIUM_EXECUTABLE}, "x11", {}, {}};
 }
 
 using FileId = std::pair<dev_t, ino_t>;

@@ -2,24 +2,40 @@
 #ifndef CUBARIUM_TESTS_SDL_UNDER_TEST_H
 #define CUBARIUM_TESTS_SDL_UNDER_TEST_H
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // The SDL 1.2 implementation that the program under test must run on. The
 // desktop tests run every case on each implementation that users meet; CTest
 // names it in the test's environment, and puts a library that is not the
-// build's own first on LD_LIBRARY_PATH.
+// build's own first on LD_LIBRARY_PATH. The third is the Windows program with
+// its own SDL.dll, run under Wine.
 struct SdlUnderTest {
-    // "compat" or "classic", for messages and for tests whose expectations
-    // depend on the implementation.
+    // "compat", "classic" or "wine", for messages and for tests whose
+    // expectations depend on the implementation.
     std::string implementation;
-    // The libSDL-1.2 file the program must load.
+    // The libSDL-1.2 file the program must load, or SDL.dll under Wine.
     std::string library;
+    // What starts the program: the executable, or Wine's runner and the
+    // Windows program.
+    std::vector<std::string> command;
+    // The SDL video driver that opens windows on an X display, for a case
+    // that names it.
+    std::string displayDriver;
+    // How much longer than the native program this one may take to start and
+    // to end: Wine starts its own services in a fresh prefix, and without a
+    // window manager it waits about two seconds for the window to go before
+    // the process ends.
+    std::chrono::milliseconds startAllowance{0};
+    std::chrono::milliseconds exitAllowance{0};
 };
 
-// From CUBARIUM_SDL_IMPLEMENTATION and CUBARIUM_SDL_LIBRARY, or the library
-// the program was built against when the test binary is run by hand.
+// From CUBARIUM_SDL_IMPLEMENTATION and CUBARIUM_SDL_LIBRARY (and, for "wine",
+// CUBARIUM_PROGRAM and CUBARIUM_WINE_RUNNER), or the library the program was
+// built against when the test binary is run by hand.
 const SdlUnderTest &sdlUnderTest();
 
 // What the memory map of a process shows about the SDL it runs on.

@@ -20,7 +20,7 @@ if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
     exit 127
 fi
 
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
