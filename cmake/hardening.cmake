@@ -27,7 +27,8 @@ endif()
 # position-independent by CMake itself.
 set(in_executable $<NOT:$<IN_LIST:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY;MODULE_LIBRARY>>)
 if(NOT WIN32)
-  target_compile_options(cubarium_hardening INTERFACE $<${in_executable}:-fPIE> -fstack-protector-strong)
+  target_compile_options(cubarium_hardening INTERFACE $<${in_executable}:-fPIE>
+                                                      -fstack-protector-strong)
   target_link_options(cubarium_hardening INTERFACE LINKER:-z,relro LINKER:-z,now
                       $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
 endif()

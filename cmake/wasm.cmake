@@ -31,6 +31,6 @@ set(CUBARIUM_EMSCRIPTEN_NODE_PATH "${default_node_path}"
 function(cubarium_wasm_link_environment)
   if(CUBARIUM_EMSCRIPTEN_NODE_PATH)
     set_property(TARGET ${ARGN} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
-                                                             NODE_PATH=${CUBARIUM_EMSCRIPTEN_NODE_PATH})
+                                         NODE_PATH=${CUBARIUM_EMSCRIPTEN_NODE_PATH})
   endif()
 endfunction()

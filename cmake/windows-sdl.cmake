@@ -14,10 +14,13 @@ if(NOT sdl_status EQUAL 0)
 endif()
 
 add_library(cubarium_windows_sdl INTERFACE)
-target_include_directories(cubarium_windows_sdl SYSTEM INTERFACE "${CUBARIUM_WINDOWS_SDL_DIR}/include/SDL")
-target_link_libraries(cubarium_windows_sdl INTERFACE mingw32 "${CUBARIUM_WINDOWS_SDL_DIR}/lib/libSDLmain.a"
-                                                     "${CUBARIUM_WINDOWS_SDL_DIR}/lib/libSDL.dll.a")
+target_include_directories(cubarium_windows_sdl SYSTEM
+                           INTERFACE "${CUBARIUM_WINDOWS_SDL_DIR}/include/SDL")
+target_link_libraries(
+  cubarium_windows_sdl INTERFACE mingw32 "${CUBARIUM_WINDOWS_SDL_DIR}/lib/libSDLmain.a"
+                                 "${CUBARIUM_WINDOWS_SDL_DIR}/lib/libSDL.dll.a")
 target_link_options(cubarium_windows_sdl INTERFACE -mwindows)
 set(CUBARIUM_WINDOWS_SDL_DLL "${CUBARIUM_WINDOWS_SDL_DIR}/bin/SDL.dll")
 
-target_include_directories(cubarium_api_headers SYSTEM INTERFACE "${CUBARIUM_WINDOWS_SDL_DIR}/include/SDL")
+target_include_directories(cubarium_api_headers SYSTEM
+                           INTERFACE "${CUBARIUM_WINDOWS_SDL_DIR}/include/SDL")

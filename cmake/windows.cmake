@@ -18,24 +18,27 @@ file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" CUBARIUM_COPYRIGHT REGEX "^Copyrigh
 set(windows_files "${CMAKE_CURRENT_BINARY_DIR}/windows")
 set(CUBARIUM_ICON "${windows_files}/cubarium.ico")
 set(icon_sizes 32x32 48x48 64x64 128x128)
-list(TRANSFORM icon_sizes REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/packaging/icons/\\1/apps/cubarium.png"
-                                  OUTPUT_VARIABLE icon_pngs)
+list(TRANSFORM icon_sizes
+     REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/packaging/icons/\\1/apps/cubarium.png" OUTPUT_VARIABLE
+                                                                                  icon_pngs)
 set(icon_large "${PROJECT_SOURCE_DIR}/packaging/icons/256x256/apps/cubarium.png")
 find_program(CUBARIUM_ICOTOOL icotool)
 cubarium_need(CUBARIUM_ICOTOOL "icotool" icoutils)
 # The largest size is kept as PNG inside the icon, as Windows expects of it.
 add_custom_command(
-  OUTPUT "${CUBARIUM_ICON}"
-  COMMAND "${CUBARIUM_ICOTOOL}" --create --output=${CUBARIUM_ICON} ${icon_pngs} --raw=${icon_large}
-  DEPENDS ${icon_pngs} "${icon_large}"
+  OUTPUT "${CUBARIUM_ICON}" COMMAND "${CUBARIUM_ICOTOOL}" --create --output=${CUBARIUM_ICON}
+                                    ${icon_pngs} --raw=${icon_large} DEPENDS ${icon_pngs}
+                                                                             "${icon_large}"
   VERBATIM)
-configure_file("${PROJECT_SOURCE_DIR}/packaging/cubarium.rc.in" "${windows_files}/cubarium.rc" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/packaging/cubarium.rc.in" "${windows_files}/cubarium.rc"
+               @ONLY)
 target_sources(cubarium PRIVATE "${windows_files}/cubarium.rc")
-set_source_files_properties("${windows_files}/cubarium.rc" PROPERTIES OBJECT_DEPENDS "${CUBARIUM_ICON}")
+set_source_files_properties("${windows_files}/cubarium.rc" PROPERTIES OBJECT_DEPENDS
+                                                                      "${CUBARIUM_ICON}")
 
 add_custom_command(
-  TARGET cubarium POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CUBARIUM_WINDOWS_SDL_DLL}" "$<TARGET_FILE_DIR:cubarium>"
+  TARGET cubarium POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                                     "${CUBARIUM_WINDOWS_SDL_DLL}" "$<TARGET_FILE_DIR:cubarium>"
   VERBATIM)
 
 # Windows users open text files in programs that may want CRLF line ends.
@@ -54,13 +57,14 @@ set(CUBARIUM_WINDOWS_PACKAGE_COMMAND
     "${CMAKE_COMMAND}" "-DEXE=$<TARGET_FILE:cubarium>" "-DDLL=${CUBARIUM_WINDOWS_SDL_DLL}"
     "-DLICENSE_TXT=${windows_files}/LICENSE.txt" "-DREADME_TXT=${windows_files}/README.txt"
     "-DICON=${CUBARIUM_ICON}" "-DNSI=${PROJECT_SOURCE_DIR}/packaging/cubarium.nsi"
-    "-DNAME=${CUBARIUM_WINDOWS_PACKAGE}" "-DVERSION=${PROJECT_VERSION}" "-DPUBLISHER=${CUBARIUM_VENDOR}"
-    "-DSTRIP=${CMAKE_STRIP}" "-DMAKENSIS=${CUBARIUM_MAKENSIS}" "-DZIP=${CUBARIUM_ZIP}"
-    "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    "-DNAME=${CUBARIUM_WINDOWS_PACKAGE}" "-DVERSION=${PROJECT_VERSION}"
+    "-DPUBLISHER=${CUBARIUM_VENDOR}" "-DSTRIP=${CMAKE_STRIP}" "-DMAKENSIS=${CUBARIUM_MAKENSIS}"
+    "-DZIP=${CUBARIUM_ZIP}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}")
 set(package_script "${PROJECT_SOURCE_DIR}/packaging/windows-packages.cmake")
-add_custom_target(cubarium_windows_packages
-                  COMMAND ${CUBARIUM_WINDOWS_PACKAGE_COMMAND} "-DOUT=${CMAKE_BINARY_DIR}" -P "${package_script}"
-                  DEPENDS "${package_script}" "${PROJECT_SOURCE_DIR}/packaging/cubarium.nsi" VERBATIM)
+add_custom_target(
+  cubarium_windows_packages COMMAND ${CUBARIUM_WINDOWS_PACKAGE_COMMAND} "-DOUT=${CMAKE_BINARY_DIR}"
+                                    -P "${package_script}"
+  DEPENDS "${package_script}" "${PROJECT_SOURCE_DIR}/packaging/cubarium.nsi" VERBATIM)
 add_dependencies(cubarium_windows_packages cubarium)
 
 if(CUBARIUM_BUILD_TESTS)

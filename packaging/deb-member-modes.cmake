@@ -17,14 +17,14 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     string(SUBSTRING "${header}" 48 10 size)
     string(SUBSTRING "${header}" 58 2 closing)
     string(STRIP "${size}" size)
-    if(NOT closing STREQUAL "`\n" OR NOT mode MATCHES "^100[0-7][0-7][0-7]  $" OR NOT size MATCHES "^[0-9]+$")
+    if(NOT closing STREQUAL "`\n" OR NOT mode MATCHES "^100[0-7][0-7][0-7]  $" OR NOT size MATCHES
+                                                                                  "^[0-9]+$")
       message(FATAL_ERROR "${package}: no ar member header at byte ${offset}")
     endif()
     math(EXPR mode_offset "${offset} + 40")
     execute_process(
-      COMMAND printf "100644  "
-      COMMAND dd "of=${package}" bs=1 seek=${mode_offset} conv=notrunc status=none
-      RESULT_VARIABLE failed)
+      COMMAND printf "100644  " COMMAND dd "of=${package}" bs=1 seek=${mode_offset} conv=notrunc
+                                        status=none RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "${package}: could not write the mode of the member at byte ${offset}")
     endif()

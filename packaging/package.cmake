@@ -42,7 +42,8 @@ set(CPACK_RPM_PACKAGE_AUTOREQ yes)
 # The Debian package has no build-id links; the RPM holds the same files.
 # rpmbuild takes its build time and clamps the files' times to
 # SOURCE_DATE_EPOCH only when asked, and names a build host of its own.
-set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CUBARIUM_PACKAGE_MAINTAINER}
+set(CPACK_RPM_SPEC_MORE_DEFINE
+    "%define packager ${CUBARIUM_PACKAGE_MAINTAINER}
 %define _build_id_links none
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1

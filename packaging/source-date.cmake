@@ -13,10 +13,8 @@ set(source_dir "${CPACK_CUBARIUM_SOURCE_DIR}")
 if(EXISTS "${source_dir}/source-date-epoch")
   file(STRINGS "${source_dir}/source-date-epoch" source_date LIMIT_COUNT 1)
 elseif(EXISTS "${source_dir}/.git")
-  execute_process(
-    COMMAND git -C "${source_dir}" log -1 --format=%ct
-    OUTPUT_VARIABLE source_date
-    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND git -C "${source_dir}" log -1 --format=%ct OUTPUT_VARIABLE source_date
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
 
 if(NOT source_date MATCHES "^[0-9]+$")

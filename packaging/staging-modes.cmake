@@ -10,4 +10,4 @@ foreach(path IN LISTS staged)
   endif()
 endforeach()
 file(CHMOD ${folders} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-                                            GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

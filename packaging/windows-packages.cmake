@@ -11,7 +11,8 @@ set(CPACK_CUBARIUM_SOURCE_DIR "${SOURCE_DIR}")
 include("${CMAKE_CURRENT_LIST_DIR}/source-date.cmake")
 
 function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output)
   if(failed)
     list(JOIN ARGN " " command)
     message(FATAL_ERROR "${command} failed:\n${output}")
@@ -29,7 +30,8 @@ run("${STRIP}" "${stage}/cubarium.exe")
 
 set(readable OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(runnable OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
-file(CHMOD "${stage}" "${stage}/cubarium.exe" "${stage}/SDL.dll" PERMISSIONS ${readable} ${runnable})
+file(CHMOD "${stage}" "${stage}/cubarium.exe" "${stage}/SDL.dll" PERMISSIONS ${readable}
+     ${runnable})
 file(CHMOD "${stage}/LICENSE.txt" "${stage}/README.txt" PERMISSIONS ${readable})
 set(files cubarium.exe SDL.dll LICENSE.txt README.txt)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
@@ -47,6 +49,6 @@ if(failed)
   message(FATAL_ERROR "zip could not make ${OUT}/${NAME}.zip")
 endif()
 
-run("${MAKENSIS}" -V2 "-DVERSION=${VERSION}" "-DPUBLISHER=${PUBLISHER}" "-DFILES=${stage}" "-DICON=${ICON}"
-    "-DLICENSE=${stage}/LICENSE.txt" "-DOUTFILE=${OUT}/${NAME}-setup.exe" "${NSI}")
+run("${MAKENSIS}" -V2 "-DVERSION=${VERSION}" "-DPUBLISHER=${PUBLISHER}" "-DFILES=${stage}"
+    "-DICON=${ICON}" "-DLICENSE=${stage}/LICENSE.txt" "-DOUTFILE=${OUT}/${NAME}-setup.exe" "${NSI}")
 message(STATUS "The Windows packages: ${OUT}/${NAME}.zip, ${OUT}/${NAME}-setup.exe")

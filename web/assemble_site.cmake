@@ -24,7 +24,7 @@ file(GLOB_RECURSE site_files LIST_DIRECTORIES true ${site}/*)
 foreach(entry IN LISTS site_files ITEMS ${site})
   if(IS_DIRECTORY ${entry})
     file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                    WORLD_READ WORLD_EXECUTE)
+         WORLD_READ WORLD_EXECUTE)
   else()
     file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   endif()

@@ -4,11 +4,8 @@
 # build tree.
 cmake_policy(VERSION 3.18)
 
-execute_process(
-  COMMAND "${desktop_binary}" --gtest_list_tests
-  OUTPUT_VARIABLE listing
-  ERROR_VARIABLE listing_error
-  RESULT_VARIABLE listing_result)
+execute_process(COMMAND "${desktop_binary}" --gtest_list_tests OUTPUT_VARIABLE listing
+                ERROR_VARIABLE listing_error RESULT_VARIABLE listing_result)
 if(NOT listing_result EQUAL 0)
   # Shows CTest's user why no case could be listed, as a failing test.
   add_test(desktop.ListTheCases "${desktop_binary}" --gtest_list_tests)
@@ -23,12 +20,14 @@ set(classic_library_path "${desktop_classic_dir}")
 if(DEFINED ENV{LD_LIBRARY_PATH} AND NOT "$ENV{LD_LIBRARY_PATH}" STREQUAL "")
   string(APPEND classic_library_path ":$ENV{LD_LIBRARY_PATH}")
 endif()
-set(classic_environment "CUBARIUM_SDL_IMPLEMENTATION=classic"
-                        "CUBARIUM_SDL_LIBRARY=${desktop_classic_dir}/libSDL-1.2.so.0"
-                        "LD_LIBRARY_PATH=${classic_library_path}")
-set(wine_environment "CUBARIUM_SDL_IMPLEMENTATION=wine" "CUBARIUM_SDL_LIBRARY=${desktop_windows_dir}/SDL.dll"
-                     "CUBARIUM_PROGRAM=${desktop_windows_dir}/cubarium.exe"
-                     "CUBARIUM_WINE_RUNNER=${desktop_wine_runner}")
+set(classic_environment
+    "CUBARIUM_SDL_IMPLEMENTATION=classic"
+    "CUBARIUM_SDL_LIBRARY=${desktop_classic_dir}/libSDL-1.2.so.0"
+    "LD_LIBRARY_PATH=${classic_library_path}")
+set(wine_environment
+    "CUBARIUM_SDL_IMPLEMENTATION=wine" "CUBARIUM_SDL_LIBRARY=${desktop_windows_dir}/SDL.dll"
+    "CUBARIUM_PROGRAM=${desktop_windows_dir}/cubarium.exe"
+    "CUBARIUM_WINE_RUNNER=${desktop_wine_runner}")
 
 # The listing names a suite on a line of its own ("Suite." or "Prefix/Suite.")
 # and its cases indented under it; either may carry a "# ..." comment, which
@@ -68,8 +67,9 @@ foreach(line IN LISTS lines)
       math(EXPR wine_timeout "${timeout} + ${desktop_wine_extra_time}")
       add_test("${test}" "${desktop_launcher}" ${desktop_wine_case} "${desktop_binary}" "${filter}")
       set_tests_properties(
-        "${test}" PROPERTIES LABELS windows TIMEOUT ${wine_timeout} COST ${wine_timeout} DISABLED ${disabled}
-                             FIXTURES_REQUIRED desktop_wine_prefix ENVIRONMENT "${wine_environment}")
+        "${test}"
+        PROPERTIES LABELS windows TIMEOUT ${wine_timeout} COST ${wine_timeout} DISABLED ${disabled}
+                   FIXTURES_REQUIRED desktop_wine_prefix ENVIRONMENT "${wine_environment}")
       continue()
     endif()
     add_test("${test}" "${desktop_launcher}" "${desktop_binary}" "${filter}")

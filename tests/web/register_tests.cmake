@@ -3,11 +3,8 @@
 # in the build tree.
 cmake_policy(VERSION 3.18)
 
-execute_process(
-  COMMAND "${web_node}" "${web_runner}" --list
-  OUTPUT_VARIABLE listing
-  ERROR_VARIABLE listing_error
-  RESULT_VARIABLE listing_result)
+execute_process(COMMAND "${web_node}" "${web_runner}" --list OUTPUT_VARIABLE listing
+                ERROR_VARIABLE listing_error RESULT_VARIABLE listing_result)
 if(NOT listing_result EQUAL 0)
   # Shows CTest's user why no case could be listed, as a failing test.
   add_test(web.ListTheCases "${web_node}" "${web_runner}" --list)
@@ -28,8 +25,8 @@ foreach(case IN LISTS cases)
   add_test(web.${case}.firefox "${web_launcher}" "${web_node}" "${web_runner}" firefox "${case}")
   set_tests_properties(
     web.${case}.chromium web.${case}.firefox
-    PROPERTIES LABELS web TIMEOUT ${web_case_timeout} PROCESSORS ${web_case_processors} SKIP_RETURN_CODE 77
-               ENVIRONMENT "CUBARIUM_SITE_DIR=${web_site_dir}")
+    PROPERTIES LABELS web TIMEOUT ${web_case_timeout} PROCESSORS ${web_case_processors}
+               SKIP_RETURN_CODE 77 ENVIRONMENT "CUBARIUM_SITE_DIR=${web_site_dir}")
   if(case IN_LIST timed_cases)
     set_tests_properties(web.${case}.chromium web.${case}.firefox PROPERTIES RUN_SERIAL TRUE)
   endif()
