@@ -30,10 +30,14 @@ Maintainer [^<]+<[^@>]+@[^>]+>
 TABLE
 [ "$(basename "$deb")" = "cubarium_${version}_$(dpkg --print-architecture).deb" ] ||
     fail "the file is named $(basename "$deb")"
-summary=$(field Description | head -n 1)
+# The field is read whole and cut here: dpkg-deb writes it a line at a
+# time, and a reader that quits after the first line can kill it with
+# SIGPIPE, which pipefail turns into a silent failure of this check.
+description=$(field Description)
+summary=${description%%$'\n'*}
 # A synopsis line: short, and not a sentence.
 [[ $summary =~ ^.{1,79}$ && $summary != *. ]] || fail "the description's summary is '$summary'"
-[ "$(field Description | wc -l)" -gt 1 ] || fail "the description has no extended part"
+[[ $description == *$'\n'* ]] || fail "the description has no extended part"
 
 # Every name that may satisfy a dependency, versions dropped.
 depends=$(field Depends | sed 's/[,|]/\n/g' | sed 's/(.*)//; s/[[:space:]]//g')

@@ -22,7 +22,9 @@ tree=$(echo "$work"/a-folder-of-its-own/cubarium-*)
 } >"$work/build.log" 2>&1 || fail "the build failed:"$'\n'"$(cat "$work/build.log")"
 
 executable=$tree/build-release/cubarium
-readelf -S "$executable" | grep -q '\.debug_info' || fail "the executable has no debug information"
+# Read whole: grep -q quits at its match, and readelf, still writing, would
+# die of SIGPIPE and fail the pipeline.
+grep -q '\.debug_info' <<<"$(readelf -S "$executable")" || fail "the executable has no debug information"
 if grep -qaF "$work" "$executable"; then
     fail "the executable names the folder it was built in:"$'\n'"$(strings "$executable" | grep -F "$work" | sort -u)"
 fi
