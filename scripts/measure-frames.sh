@@ -314,7 +314,7 @@ awk '$3 == "running" && $4 < 1000 { dead = 1 }
 if [ "$profile" = yes ]; then
     samples() {
         perf report -i "$out/pinned-native.perf" --stdio --no-children --percentage absolute "$@" \
-            2>/dev/null | grep -v '^#' | grep -v '^$' | head -n 12
+            2>/dev/null | grep -v '^#' | grep -v '^$' | sed -n 1,12p
     }
     echo
     echo "Pinned to two cores, evolving: share of all samples, by thread"

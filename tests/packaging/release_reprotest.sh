@@ -77,7 +77,7 @@ if ! reprotest --verbosity 1 --vary="$vary" --store-dir="$work/out" -c \
     "$tree" 'build-release/*.deb build-release/*.rpm' -- null >"$work/reprotest.log" 2>&1; then
     report=$(grep -v '^\[' "$work/reprotest.log" | without_hex_dumps)
     if grep -q 'Running diffoscope' <<<"$report"; then
-        report=$(sed -n '/Running diffoscope/,$p' <<<"$report" | head -n 200)
+        report=$(sed -n '/Running diffoscope/,$p' <<<"$report" | sed -n 1,200p)
     else
         report=$(tail -n 80 <<<"$report")
     fi
