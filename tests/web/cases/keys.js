@@ -57,6 +57,7 @@ class PaceJudge {
     this.firstClock = null;
     this.lastClock = null;
     this.still = null;
+    this.stillClock = null;
     this.intervals = 0;
     // Frames that tell this pace from the next step slower (a generation
     // sooner than that step's) and from the next step faster (a frame, in
@@ -80,6 +81,10 @@ class PaceJudge {
       this.restart = changed ? clock : null;
       return null;
     }
+    if (changed && this.still !== null) {
+      return `no generation at the frame ${this.still} ms after the previous one, at a pace of ${this.pace} ms, ` +
+        `yet the world changed ${clock - this.stillClock} ms later`;
+    }
     const since = clock - this.restart;
     if (since < this.pace) {
       this.fasterWouldHave ||= since >= this.pace - 100;
@@ -87,13 +92,10 @@ class PaceJudge {
     }
     this.restart = clock;
     if (!changed) {
+      this.stillClock ??= clock;
       this.still ??= since;
       this.fasterWouldHave = false;
       return null;
-    }
-    if (this.still !== null) {
-      return `no generation at the frame ${this.still} ms after the previous one, at a pace of ${this.pace} ms, ` +
-        'yet the world changed later';
     }
     ++this.intervals;
     this.notSlower += since < this.pace + 100 ? 1 : 0;
@@ -102,11 +104,14 @@ class PaceJudge {
     return null;
   }
 
-  // Whether the run is over: the world stood still, or no generation came
-  // for a whole pace on a world that may have stood still from the start.
+  // Whether the run is over: two paces on from where the world stood still,
+  // long enough for a generation missed there to show, or from the start of
+  // a world that may have stood still before it.
   over() {
-    return this.still !== null || (this.restart === null && this.world !== undefined &&
-      this.lastClock - this.firstClock >= this.pace);
+    if (this.still !== null) {
+      return this.lastClock - this.stillClock >= 2 * this.pace;
+    }
+    return this.restart === null && this.firstClock !== null && this.lastClock - this.firstClock >= 2 * this.pace;
   }
 }
 
