@@ -157,10 +157,11 @@ async function generationsAtPace(program, pace, wanted, from, limit = 40000) {
   let start = from;
   for (;;) {
     const judge = await judgeARun(program, pace, start, enough);
+    const done = enough(judge);
     total.intervals += judge.intervals;
     total.notSlower += judge.notSlower;
     total.notFaster += judge.notFaster;
-    if (enough(judge) || Date.now() >= deadline) {
+    if (done || Date.now() >= deadline) {
       break;
     }
     assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
