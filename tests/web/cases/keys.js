@@ -286,10 +286,6 @@ cases['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses'] = (context) =>
     assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
     await slowsDownThenPauses(program, () => program.tap('Down'), 9);
   });
-// It times the program against the clock, and so runs alone (CTest's
-// RUN_SERIAL): on a machine busy with other cases, a browser draws its frames
-// late and the rates it measures fall.
-cases['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses'].timed = true;
 
 // Escape runs the program's normal exit: the canvas is no longer redrawn and
 // the page says so.
