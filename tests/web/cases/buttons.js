@@ -25,10 +25,9 @@ async function zooms(program, act, wanted, holdBy) {
 
 // Each of the page's buttons against its key or wheel notch: the same check,
 // with the canvas held by a finger while the mouse clicks the button. The
-// keys' own cases time the generations; here the buttons are held to the
-// state the program reports, which a busy machine cannot blur: on one, the
-// frames come so irregularly that both paces are paced by the frames, and
-// their rates no longer differ by the factor a quiet machine shows.
+// keys' own cases judge the generations against the pace; here the buttons
+// are held to the state the program reports, which shows that each click
+// reached the program as its key.
 const buttons = {
   reseed: (program) => reseedsThePausedWorld(program, () => program.clickControl('reseed'), 'touch'),
   // The key still reaches the program after the click, and meets the same

@@ -40,43 +40,100 @@ async function pausesAndResumes(program, pause, resume, holdBy) {
   assert.ok(await program.waitForChange(reseeded, resumeLimit), 'the world did not resume');
 }
 
-// Generations told apart by what the frames draw: a new generation draws
-// another number of cubes (a fresh or growing world changes its count at
-// nearly every step), and the frames are stamped in the page's own time. A
-// screenshot takes about as long as the fastest pace on a busy machine, so
-// pictures could not keep up. How many intervals between generations were
-// seen, over how long. Ends when `wanted` intervals have been seen, or when
-// no generation came for `quiet` ms: a seed may die out or stand still.
-async function timeGenerations(program, wanted, quiet) {
-  const seen = { intervals: 0, span: 0 };
-  let next = (await program.frames()).length;
-  let lastCount = null;
-  let first = null;
-  let lastChange = await program.pageTime();
-  while (seen.intervals < wanted) {
+// The program's pacing, judged frame by frame from the page's records: a
+// frame computes a generation when at least the pace has passed, on the
+// program's own clock, since the interval last restarted, which it does at
+// every frame that found it due. Where the browser draws its frames, however
+// late, the generations must come exactly there, so a busy machine changes
+// which frames are judged, never the verdict. A generation shows as a change
+// of the drawn vertices. One that changes nothing is of a world that stands
+// still, and it then stands still for good: a change after one is a
+// generation missed where it was due.
+class PaceJudge {
+  constructor(pace) {
+    this.pace = pace;
+    this.world = undefined;
+    this.restart = null;
+    this.firstClock = null;
+    this.lastClock = null;
+    this.still = null;
+    this.stillClock = null;
+    this.intervals = 0;
+    // Frames that tell this pace from the next step slower (a generation
+    // sooner than that step's) and from the next step faster (a frame, in
+    // a world that went on changing, with none where that step had one).
+    this.notSlower = 0;
+    this.notFaster = 0;
+    this.fasterWouldHave = false;
+  }
+
+  // The frame's verdict: null, or what was wrong with it.
+  see([, , , clock, world]) {
+    if (clock === null) {
+      return 'a frame came with no reading of the program\'s clock';
+    }
+    const changed = this.world !== undefined && world !== this.world;
+    this.world = world;
+    this.firstClock ??= clock;
+    this.lastClock = clock;
+    if (this.restart === null) {
+      // A fresh seed always changes in its first generation.
+      this.restart = changed ? clock : null;
+      return null;
+    }
+    if (changed && this.still !== null) {
+      return `no generation at the frame ${this.still} ms after the previous one, at a pace of ${this.pace} ms, ` +
+        `yet the world changed ${clock - this.stillClock} ms later`;
+    }
+    const since = clock - this.restart;
+    if (since < this.pace) {
+      this.fasterWouldHave ||= since >= this.pace - 100;
+      return changed ? `a generation ${since} ms after the previous one, at a pace of ${this.pace} ms` : null;
+    }
+    this.restart = clock;
+    if (!changed) {
+      this.stillClock ??= clock;
+      this.still ??= since;
+      this.fasterWouldHave = false;
+      return null;
+    }
+    ++this.intervals;
+    this.notSlower += since < this.pace + 100 ? 1 : 0;
+    this.notFaster += this.fasterWouldHave ? 1 : 0;
+    this.fasterWouldHave = false;
+    return null;
+  }
+
+  // Whether the run is over: two paces on from where the world stood still,
+  // long enough for a generation missed there to show, or from the start of
+  // a world that may have stood still before it.
+  over() {
+    if (this.still !== null) {
+      return this.lastClock - this.stillClock >= 2 * this.pace;
+    }
+    return this.restart === null && this.firstClock !== null && this.lastClock - this.firstClock >= 2 * this.pace;
+  }
+}
+
+// Judges the frames from the `from`-th on at `pace` until the world stands
+// still; the judge of the run.
+async function judgeARun(program, pace, from, enough) {
+  const judge = new PaceJudge(pace);
+  let next = from;
+  while (!judge.over() && !enough(judge)) {
     await sleep(100);
     const frames = await program.framesSince(next);
     next += frames.length;
-    for (const [start, , corners] of frames) {
-      if (lastCount !== null && corners !== lastCount && seen.intervals < wanted) {
-        lastChange = start;
-        if (first === null) {
-          first = start;
-        } else {
-          ++seen.intervals;
-          seen.span = start - first;
-        }
+    for (const frame of frames) {
+      const fault = judge.see(frame);
+      assert.equal(fault, null, fault);
+      if (judge.over() || enough(judge)) {
+        break;
       }
-      lastCount = corners;
-    }
-    if ((await program.pageTime()) - lastChange >= quiet) {
-      break;
     }
   }
-  return seen;
+  return judge;
 }
-
-const perSecond = (generations) => (generations.intervals * 1000) / generations.span;
 
 // Pauses the running world and sows a new seed, with the canvas held; the
 // result is its standing picture.
@@ -87,78 +144,95 @@ async function pauseOnFreshSeed(program) {
   return program.stillPicture(stopped);
 }
 
-// Times `wanted` intervals at the running world's pace, sowing a new seed
-// whenever the world stands still (a quarter of seeds die out within three
-// generations), a second after the last one so that it is another. Leaves
-// the world running.
-async function generationsAtPace(program, wanted, quiet, limit) {
-  const total = { intervals: 0, span: 0 };
-  let runs = 0;
-  const timeARun = async () => {
-    if (runs++ > 0) {
-      if (!(await pauseOnFreshSeed(program))) {
-        return 'unsown';
-      }
-      await program.tap('Space');
+// Judges the running world at `pace` from the `from`-th frame until
+// `wanted` intervals between generations have been judged, and frames have
+// told the pace from its neighbours; each time the world stands still, a
+// quarter of seeds do within three generations, on a new seed. Leaves the
+// world running.
+async function generationsAtPace(program, pace, wanted, from, limit = 40000) {
+  const total = { intervals: 0, notSlower: 0, notFaster: 0 };
+  const enough = (judge) => total.intervals + judge.intervals >= wanted && total.notSlower + judge.notSlower > 0 &&
+    (pace === 100 || total.notFaster + judge.notFaster > 0);
+  const deadline = Date.now() + limit;
+  let start = from;
+  for (;;) {
+    const judge = await judgeARun(program, pace, start, enough);
+    const done = enough(judge);
+    total.intervals += judge.intervals;
+    total.notSlower += judge.notSlower;
+    total.notFaster += judge.notFaster;
+    if (done || Date.now() >= deadline) {
+      break;
     }
-    const run = await timeGenerations(program, wanted - total.intervals, quiet);
-    total.intervals += run.intervals;
-    total.span += run.span;
-    return total.intervals >= wanted ? 'timed' : 'short';
-  };
-  await poll(timeARun, (outcome) => outcome !== 'short', limit, 1100);
-  return total;
+    assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
+    start = (await program.frames()).length;
+    await program.tap('Space');
+  }
+  assert.ok(total.intervals >= wanted, `${total.intervals} intervals judged at ${pace} ms: the world stood still`);
+  assert.ok(total.notSlower > 0, `no generation came sooner than ${pace + 100} ms after the previous one`);
+  assert.ok(pace === 100 || total.notFaster > 0, `no frame ${pace - 100} ms or more after a generation came ` +
+    'without one: the frames were too far apart to tell the pace from a faster one');
 }
 
-// The usual pace, 200 ms, on a fresh world held still; leaves the world
-// paused on a fresh seed.
-async function usualPace(program, holdBy) {
-  assert.ok(await program.holdStillOnFreshWorld(holdBy), 'the picture kept changing while paused and held');
-  await program.tap('Space');
-  const usual = await generationsAtPace(program, 8, 1000, 10000);
-  assert.equal(usual.intervals, 8, 'the world stood still');
-  assert.ok(perSecond(usual) < 5.5, `${perSecond(usual)} generations a second at 200 ms`);
-  assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
-  return usual;
-}
+// The frames from the `from`-th on once `wanted` takes them.
+const framesFrom = (program, from, wanted) => poll(() => program.framesSince(from), wanted, 20000);
 
-// The pace steps by 100 ms between 100 and 1000 ms. A generation is computed
-// in the first frame, 30 ms apart at least, once its interval has run out:
-// about 8 generations a second at 100 ms, at most 5 at 200 ms. A loaded
-// machine draws its frames further apart, which slows the faster paces most,
-// so the fastest is judged against the default. `faster` also resumes.
+// The place of the first frame among `frames` whose cells differ from the
+// frame before, or -1.
+const firstChange = (frames) => frames.findIndex((frame, at) => at > 0 && frame[4] !== frames[at - 1][4]);
+
+// The usual pace, 200 ms, then 100 ms after `faster` (which also resumes),
+// each on a fresh world held still: at 100 ms the generations come at the
+// first frame 100 ms after the previous, where at 200 ms none comes before
+// 200 ms.
 async function speedsUp(program, faster, holdBy) {
-  const usual = await usualPace(program, holdBy);
+  assert.ok(await program.holdStillOnFreshWorld(holdBy), 'the picture kept changing while paused and held');
+  await expectStatus(program, { pace: 200, paused: true }, 'the world was not paused at 200 ms');
+  let from = (await program.frames()).length;
+  await program.tap('Space');
+  await expectStatus(program, { pace: 200, paused: false }, 'Space did not resume');
+  await generationsAtPace(program, 200, 8, from);
+  assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
+  from = (await program.frames()).length;
   await faster();
-  const fast = await generationsAtPace(program, 8, 600, 10000);
-  assert.equal(fast.intervals, 8, 'the world stood still');
-  assert.ok(perSecond(fast) > 1.3 * perSecond(usual),
-    `${perSecond(fast)} a second at 100 ms, against ${perSecond(usual)} at 200 ms`);
+  await expectStatus(program, { pace: 100, paused: false }, 'not faster');
+  await generationsAtPace(program, 100, 8, from);
 }
 
 // On a world paused on a fresh seed and held: `steps` steps slower reach
 // 1000 ms, just under one generation a second (the first step also resumes);
-// one more pauses instead.
+// one more pauses instead. While paused, the interval goes on restarting at
+// the pace, so a fresh seed, which always changes in its first generation,
+// stays still through the first frame a whole pace after it was sown; after
+// Space it changes by the first frame a pace after the resume.
 async function slowsDownThenPauses(program, slower, steps) {
   for (let step = 0; step < steps; ++step) {
     await slower();
     await sleep(50);
   }
-  const slow = await generationsAtPace(program, 3, 2500, 20000);
-  assert.equal(slow.intervals, 3, 'the world stood still');
-  assert.ok(perSecond(slow) > 0.6 && perSecond(slow) < 1.2, `${perSecond(slow)} a second at 1000 ms`);
+  await expectStatus(program, { pace: 1000, paused: false }, `${steps} steps slower`);
+  await generationsAtPace(program, 1000, 3, (await program.frames()).length);
 
-  // A generation has just come: the next is a second away.
   await slower();
-  const paused = await program.grab();
-  assert.equal(await program.waitForChange(paused, 3500), null, 'the slowest step on did not pause');
-  // Only a paused world resumes on Space, and a fresh seed always changes in
-  // its first generation.
+  await expectStatus(program, { pace: 1000, paused: true }, 'the slowest step on did not pause');
+  const sown = (await program.frames()).length - 1;
   await program.tap('Return');
-  const reseeded = await program.stillPicture(paused);
-  assert.ok(reseeded, 'no fresh seed');
+  const paused = await framesFrom(program, sown, (frames) => {
+    const at = firstChange(frames);
+    return at >= 0 && frames[frames.length - 1][3] >= frames[at][3] + 1000;
+  });
+  const reseed = firstChange(paused);
+  assert.ok(reseed >= 0, 'Return sowed no fresh seed');
+  assert.equal(firstChange(paused.slice(reseed)), -1, 'the fresh seed evolved: the slowest step on did not pause');
+
+  const resumed = (await program.frames()).length - 1;
   await program.tap('Space');
-  assert.ok(await program.waitForChange(reseeded, 2500), 'Space did not resume the paused world');
+  await expectStatus(program, { pace: 1000, paused: false }, 'Space did not resume the paused world');
+  const by = (await program.frames()).at(-1)[3] + 1000;
+  const after = await framesFrom(program, resumed, (frames) => frames[frames.length - 1][3] >= by);
+  const due = after.findIndex((frame) => frame[3] >= by);
+  assert.ok(due >= 0, 'the page stopped drawing frames');
+  assert.ok(firstChange(after.slice(0, due + 1)) >= 0, 'no generation within a pace of the resume');
 }
 
 const cases = {};
@@ -212,10 +286,6 @@ cases['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses'] = (context) =>
     assert.ok(await pauseOnFreshSeed(program), 'no fresh seed');
     await slowsDownThenPauses(program, () => program.tap('Down'), 9);
   });
-// It times the program against the clock, and so runs alone (CTest's
-// RUN_SERIAL): on a machine busy with other cases, a browser draws its frames
-// late and the rates it measures fall.
-cases['Page.UpAndDownSetThePaceAndDownAtTheSlowestPauses'].timed = true;
 
 // Escape runs the program's normal exit: the canvas is no longer redrawn and
 // the page says so.

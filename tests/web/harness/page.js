@@ -27,14 +27,53 @@ const keys = {
 
 // Added before the page's own scripts: stamps every clear of a WebGL canvas,
 // the first call of each frame the program draws, then the end of the
-// frame's last draw call and the triangle corners the frame drew.
+// frame's last draw call and the triangle corners the frame drew. Each frame
+// also carries the program's own clock as it read it for that frame (its
+// ticks are the page's Date.now, and the last reading before a clear is the
+// one its loop paced that frame by), and a hash of the vertices it drew:
+// they are in the world's own coordinates, untouched by the spin or the
+// view, so the hash changes exactly when the cells do, even where their
+// number stays the same.
 function stampFrames() {
   const frames = [];
   Object.defineProperty(window, '__cubariumTestFrames', { value: frames });
+  const readClock = Date.now;
+  let clock = null;
+  Date.now = function stampedNow() {
+    clock = readClock.call(Date);
+    return clock;
+  };
+  const hashOf = (data) => {
+    if (!ArrayBuffer.isView(data)) {
+      return data | 0;
+    }
+    const aligned = data.byteOffset % 4 === 0 && data.byteLength % 4 === 0;
+    const words = aligned ? new Int32Array(data.buffer, data.byteOffset, data.byteLength / 4)
+      : new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
+    let hash = 0x811c9dc5 ^ words.length;
+    for (const word of words) {
+      hash = Math.imul(hash ^ word, 16777619);
+    }
+    return hash;
+  };
   const proto = WebGLRenderingContext.prototype;
-  const { clear, drawArrays, drawElements } = proto;
+  const { clear, drawArrays, drawElements, bindBuffer, bufferData } = proto;
+  const contents = new WeakMap();
+  let bound = null;
+  proto.bindBuffer = function stampedBindBuffer(target, buffer) {
+    if (target === this.ARRAY_BUFFER) {
+      bound = buffer;
+    }
+    return bindBuffer.call(this, target, buffer);
+  };
+  proto.bufferData = function stampedBufferData(target, data, ...rest) {
+    if (target === this.ARRAY_BUFFER && bound) {
+      contents.set(bound, hashOf(data));
+    }
+    return bufferData.call(this, target, data, ...rest);
+  };
   proto.clear = function stampedClear(mask) {
-    frames.push([performance.now(), null, 0]);
+    frames.push([performance.now(), null, 0, clock, 0]);
     return clear.call(this, mask);
   };
   const stamp = (gl, mode, count) => {
@@ -42,6 +81,7 @@ function stampFrames() {
     if (frame) {
       frame[1] = performance.now();
       frame[2] += mode === gl.TRIANGLES ? count : 0;
+      frame[4] = (Math.imul(frame[4], 31) + (contents.get(bound) ?? 0) + count) | 0;
     }
   };
   proto.drawArrays = function stampedDrawArrays(mode, first, count) {
@@ -357,7 +397,9 @@ class ProgramOnPage {
   }
 
   // The frames the page drew so far: [start, end of its last draw, triangle
-  // corners drawn], the times in the page's milliseconds.
+  // corners drawn, the program's clock for the frame, the hash of its
+  // vertices], the first two in the page's milliseconds, the clock in the
+  // program's.
   frames() {
     return this.frame.evaluate(() => window.__cubariumTestFrames.slice());
   }
