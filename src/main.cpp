@@ -40,11 +40,11 @@ constexpr double farPlane = 1000.0;
 [[noreturn]] void fail(const std::string &line)
 {
     SDL_Quit();
-    const std::string message = "cubarium: " + line;
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "cubarium: %s\n", line.c_str());
 #ifdef _WIN32
     // A program started from the Start menu has no standard error anyone
     // reads: the user is told in a box, after the line for those who do.
+    const std::string message = "cubarium: " + line;
     MessageBoxA(nullptr, message.c_str(), "Cubarium", MB_OK | MB_ICONERROR);
 #endif
     std::exit(1);
