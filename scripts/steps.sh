@@ -42,18 +42,20 @@ step() {
 }
 
 step_passed() {
-    local name
-    for name in "${passed_steps[@]}"; do
-        [ "$name" != "$1" ] || return 0
-    done
-    return 1
+    listed "$1" "${passed_steps[@]}"
 }
 
 # Whether the step NAME ran and failed (rather than not running at all).
 step_failed() {
-    local name
-    for name in "${failed_steps[@]}"; do
-        [ "$name" != "$1" ] || return 0
+    listed "$1" "${failed_steps[@]}"
+}
+
+# Whether NAME is one of the names after it.
+listed() {
+    local wanted=$1 name
+    shift
+    for name; do
+        [ "$name" != "$wanted" ] || return 0
     done
     return 1
 }
