@@ -6,7 +6,7 @@
 const assert = require('node:assert/strict');
 const {
   paceText, changeLimit, freshSeedShapes, reseedsThePausedWorld, levelsTheTurnedView, larger, smaller,
-  expectStatus,
+  expectStatus, holdsThePauseUntilResumed,
 } = require('../harness/checks');
 const { onRunningPage } = require('../harness/page');
 const { outlineGrey, drawnShapes } = require('../harness/picture');
@@ -38,16 +38,10 @@ const buttons = {
     await expectStatus(program, { pace: 200, paused: false }, 'Space did not resume');
     await program.clickControl('pause');
     await expectStatus(program, { pace: 200, paused: true }, 'the button did not pause');
-    const still = await program.stillPicture();
-    assert.ok(still, 'the picture kept changing after the pause while held');
-    await sleep(1000);
-    assert.ok((await program.grab()).equals(still), 'the paused picture changed');
-    await program.tap('Return');
-    const reseeded = await program.stillPicture(still);
-    assert.ok(reseeded, 'no fresh seed, or it evolved while paused');
-    await program.tap('Space');
-    await expectStatus(program, { pace: 200, paused: false }, 'Space did not resume');
-    assert.ok(await program.waitForChange(reseeded, changeLimit), 'the world did not resume');
+    await holdsThePauseUntilResumed(program, async () => {
+      await program.tap('Space');
+      await expectStatus(program, { pace: 200, paused: false }, 'Space did not resume');
+    }, changeLimit);
   },
   // Faster also resumes the paused world.
   faster: async (program) => {

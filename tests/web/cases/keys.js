@@ -5,7 +5,7 @@
 // Enter and Space on a focused button) keep what they do on any page.
 const assert = require('node:assert/strict');
 const {
-  endedText, paceText, reseedsThePausedWorld, expectStatus,
+  endedText, paceText, reseedsThePausedWorld, holdsThePauseUntilResumed, expectStatus,
 } = require('../harness/checks');
 const { onRunningPage } = require('../harness/page');
 const { poll, sleep } = require('../harness/poll');
@@ -29,15 +29,7 @@ async function pausesAndResumes(program, pause, resume, holdBy) {
   await resume();
   assert.ok(await program.waitForChange(fresh, resumeLimit), 'the fresh world did not evolve');
   await pause();
-  const still = await program.stillPicture();
-  assert.ok(still, 'the picture kept changing after the pause while held');
-  await sleep(1000);
-  assert.ok((await program.grab()).equals(still), 'the paused picture changed');
-  await program.tap('Return');
-  const reseeded = await program.stillPicture(still);
-  assert.ok(reseeded, 'no fresh seed, or it evolved while paused');
-  await resume();
-  assert.ok(await program.waitForChange(reseeded, resumeLimit), 'the world did not resume');
+  await holdsThePauseUntilResumed(program, resume, resumeLimit);
 }
 
 // The program's pacing, judged frame by frame from the page's records: a

@@ -30,6 +30,21 @@ async function reseedsThePausedWorld(program, act, holdBy) {
   assert.ok(drawnShapes(reseeded) >= freshSeedShapes, 'not a fresh seed\'s scattered cubes');
 }
 
+// With the world just paused and held: the picture stands still, a fresh seed
+// sown meanwhile stays still, and `resume` sets it going again within
+// `limit` ms.
+async function holdsThePauseUntilResumed(program, resume, limit) {
+  const still = await program.stillPicture();
+  assert.ok(still, 'the picture kept changing after the pause while held');
+  await sleep(1000);
+  assert.ok((await program.grab()).equals(still), 'the paused picture changed');
+  await program.tap('Return');
+  const reseeded = await program.stillPicture(still);
+  assert.ok(reseeded, 'no fresh seed, or it evolved while paused');
+  await resume();
+  assert.ok(await program.waitForChange(reseeded, limit), 'the world did not resume');
+}
+
 async function levelsTheTurnedView(program, act, holdBy) {
   const level = await program.holdStillOnFreshWorld(holdBy);
   assert.ok(level, 'the picture kept changing while paused and held');
@@ -56,5 +71,5 @@ async function expectStatus(program, wanted, what) {
 
 module.exports = {
   endedText, stoppedText, paceText, changeLimit, freshSeedShapes,
-  reseedsThePausedWorld, levelsTheTurnedView, larger, smaller, expectStatus,
+  reseedsThePausedWorld, holdsThePauseUntilResumed, levelsTheTurnedView, larger, smaller, expectStatus,
 };
