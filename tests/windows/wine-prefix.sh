@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Wine prefixes of the desktop cases that run the Windows program. A test
-# run makes one fresh prefix; each case runs on a copy of its own, so that it
-# has a wineserver of its own, on its own virtual display, which it ends.
+# The Wine prefixes of the tests that run the Windows program. A test run
+# makes one fresh prefix; each desktop case runs on a copy of its own, so that
+# it has a wineserver of its own, on its own virtual display, which it ends.
 #   wine-prefix.sh make PREFIX RUNNER     makes PREFIX afresh, through the
 #                                         runner (tests/windows/wine.sh)
 #   wine-prefix.sh case PREFIX COMMAND... runs the command with a copy of
