@@ -2,7 +2,7 @@
 // the same starting world, and prints per world its live cells and the median
 // time of a step in microseconds. Built from the program's own source both
 // natively and to WebAssembly (run under node) by
-// scripts/measure-wasm-step.sh, which sets the two side by side; it needs
+// bench/measure-wasm-step.sh, which sets the two side by side; it needs
 // nothing but the C++ library and the clock, so that the two builds time the
 // same code in the same way.
 #include "worlds.h"

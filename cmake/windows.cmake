@@ -19,9 +19,9 @@ set(windows_files "${CMAKE_CURRENT_BINARY_DIR}/windows")
 set(CUBARIUM_ICON "${windows_files}/cubarium.ico")
 set(icon_sizes 32x32 48x48 64x64 128x128)
 list(TRANSFORM icon_sizes
-     REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/packaging/icons/\\1/apps/cubarium.png" OUTPUT_VARIABLE
-                                                                                  icon_pngs)
-set(icon_large "${PROJECT_SOURCE_DIR}/packaging/icons/256x256/apps/cubarium.png")
+     REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/packaging/artwork/icons/\\1/apps/cubarium.png"
+             OUTPUT_VARIABLE icon_pngs)
+set(icon_large "${PROJECT_SOURCE_DIR}/packaging/artwork/icons/256x256/apps/cubarium.png")
 find_program(CUBARIUM_ICOTOOL icotool)
 cubarium_need(CUBARIUM_ICOTOOL "icotool" icoutils)
 # The largest size is kept as PNG inside the icon, as Windows expects of it.
@@ -30,8 +30,8 @@ add_custom_command(
                                     ${icon_pngs} --raw=${icon_large} DEPENDS ${icon_pngs}
                                                                              "${icon_large}"
   VERBATIM)
-configure_file("${PROJECT_SOURCE_DIR}/packaging/cubarium.rc.in" "${windows_files}/cubarium.rc"
-               @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/cubarium.rc.in"
+               "${windows_files}/cubarium.rc" @ONLY)
 target_sources(cubarium PRIVATE "${windows_files}/cubarium.rc")
 set_source_files_properties("${windows_files}/cubarium.rc" PROPERTIES OBJECT_DEPENDS
                                                                       "${CUBARIUM_ICON}")
@@ -43,8 +43,8 @@ add_custom_command(
 
 # Windows users open text files in programs that may want CRLF line ends.
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${windows_files}/LICENSE.txt" NEWLINE_STYLE CRLF)
-configure_file("${PROJECT_SOURCE_DIR}/packaging/README.txt" "${windows_files}/README.txt" @ONLY
-               NEWLINE_STYLE CRLF)
+configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/README.txt" "${windows_files}/README.txt"
+               @ONLY NEWLINE_STYLE CRLF)
 # The zip and the installer, made by the target cubarium_windows_packages
 # (scripts/build-windows.sh builds it) in the build folder, and by the tests
 # in folders of their own: CUBARIUM_WINDOWS_PACKAGE_COMMAND with -DOUT=DIR.
@@ -56,15 +56,15 @@ cubarium_need(CUBARIUM_ZIP "zip" zip)
 set(CUBARIUM_WINDOWS_PACKAGE_COMMAND
     "${CMAKE_COMMAND}" "-DEXE=$<TARGET_FILE:cubarium>" "-DDLL=${CUBARIUM_WINDOWS_SDL_DLL}"
     "-DLICENSE_TXT=${windows_files}/LICENSE.txt" "-DREADME_TXT=${windows_files}/README.txt"
-    "-DICON=${CUBARIUM_ICON}" "-DNSI=${PROJECT_SOURCE_DIR}/packaging/cubarium.nsi"
+    "-DICON=${CUBARIUM_ICON}" "-DNSI=${PROJECT_SOURCE_DIR}/packaging/windows/cubarium.nsi"
     "-DNAME=${CUBARIUM_WINDOWS_PACKAGE}" "-DVERSION=${PROJECT_VERSION}"
     "-DPUBLISHER=${CUBARIUM_VENDOR}" "-DSTRIP=${CMAKE_STRIP}" "-DMAKENSIS=${CUBARIUM_MAKENSIS}"
     "-DZIP=${CUBARIUM_ZIP}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}")
-set(package_script "${PROJECT_SOURCE_DIR}/packaging/windows-packages.cmake")
+set(package_script "${PROJECT_SOURCE_DIR}/packaging/windows/windows-packages.cmake")
 add_custom_target(
   cubarium_windows_packages COMMAND ${CUBARIUM_WINDOWS_PACKAGE_COMMAND} "-DOUT=${CMAKE_BINARY_DIR}"
                                     -P "${package_script}"
-  DEPENDS "${package_script}" "${PROJECT_SOURCE_DIR}/packaging/cubarium.nsi" VERBATIM)
+  DEPENDS "${package_script}" "${PROJECT_SOURCE_DIR}/packaging/windows/cubarium.nsi" VERBATIM)
 add_dependencies(cubarium_windows_packages cubarium)
 
 if(CUBARIUM_BUILD_TESTS)

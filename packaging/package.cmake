@@ -21,8 +21,8 @@ set(CPACK_STRIP_FILES ON)
 # on shows in them.
 set(CPACK_CUBARIUM_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/source-date.cmake")
-set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/staging-modes.cmake")
-set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/deb-member-modes.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/linux/staging-modes.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/linux/deb-member-modes.cmake")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -57,8 +57,8 @@ else()
 endif()
 # The package owns its files and its documentation folder, not the system's
 # folders it puts them in.
-file(GLOB icon_sizes RELATIVE ${PROJECT_SOURCE_DIR}/packaging/icons
-     ${PROJECT_SOURCE_DIR}/packaging/icons/*)
+file(GLOB icon_sizes RELATIVE ${PROJECT_SOURCE_DIR}/packaging/artwork/icons
+     ${PROJECT_SOURCE_DIR}/packaging/artwork/icons/*)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/games /usr/share/applications /usr/share/metainfo /usr/share/man /usr/share/man/man6
     /usr/share/icons /usr/share/icons/hicolor)

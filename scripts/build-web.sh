@@ -8,8 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# shellcheck source=SCRIPTDIR/lib.sh
-. scripts/lib.sh
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. scripts/lib/common.sh
 
 install_deps web
 cmake --preset web

@@ -9,8 +9,8 @@
 # files still have the sums noted when it was made.
 #   build-windows-sdl.sh [DIR]
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. "$(dirname "$0")/lib/common.sh"
 
 prefix=$(realpath -m "${1:-$lib_root/build-windows-sdl}")
 host=x86_64-w64-mingw32

@@ -10,8 +10,8 @@
 # same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=SCRIPTDIR/lib.sh
-. scripts/lib.sh
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. scripts/lib/common.sh
 
 install_deps windows
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then

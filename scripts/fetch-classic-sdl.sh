@@ -6,8 +6,8 @@
 # come from `install-deps.sh test`. Does nothing when DIR already holds it.
 #   fetch-classic-sdl.sh DIR
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. "$(dirname "$0")/lib/common.sh"
 
 if [ $# -ne 1 ]; then
     echo "usage: $0 DIR" >&2

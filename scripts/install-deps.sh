@@ -13,8 +13,8 @@
 #                          browser version's and the Windows program's among
 #                          them, and the lint
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. "$(dirname "$0")/lib/common.sh"
 
 purpose=${1:-run}
 case $purpose in

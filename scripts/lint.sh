@@ -3,7 +3,7 @@
 # which the tree is laid out with) on the C++ of src/, web/, bench/, tests/
 # and packaging/, cmake-format (.cmake-format.py) on every CMake file, shellcheck on
 # every shell script, and ESLint (tests/web/eslint.config.js) on the
-# JavaScript of web/ and tests/web/. Installs what it lacks: the tools
+# JavaScript of web/, tests/web/ and bench/. Installs what it lacks: the tools
 # through scripts/install-deps.sh lint, ESLint with `npm ci --prefix
 # tests/web`. Exits 0 when all of it is clean, and otherwise 1, after each
 # tool has named the files it finds fault with.
@@ -17,8 +17,8 @@
 # one page script defines for another is declared in both files, with
 # /* exported NAME */ and /* global NAME */.
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. "$(dirname "$0")/lib/common.sh"
 
 root=${1:-$lib_root}
 [ -d "$root" ] || fail "no folder $root"
@@ -83,7 +83,11 @@ check_shell() {
 }
 
 check_js() {
-    "$eslint" --config tests/web/eslint.config.js web tests/web
+    local roots=() root
+    for root in web tests/web bench; do
+        [ ! -d "$root" ] || roots+=("$root")
+    done
+    "$eslint" --config tests/web/eslint.config.js "${roots[@]}"
 }
 
 # ESLint as the tree's lock pins it.

@@ -19,8 +19,8 @@ set -euo pipefail
 
 out=$(realpath -m "${1:-$(dirname "$0")/../dist}")
 cd "$(dirname "$0")/.."
-# shellcheck source=SCRIPTDIR/lib.sh
-. scripts/lib.sh
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. scripts/lib/common.sh
 
 # Only what is committed goes into a release, and its tarball could not show
 # changes that are not.

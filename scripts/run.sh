@@ -4,8 +4,8 @@
 # screenshot instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=SCRIPTDIR/lib.sh
-. scripts/lib.sh
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. scripts/lib/common.sh
 
 install_deps run
 quietly cmake --preset release

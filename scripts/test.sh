@@ -9,10 +9,10 @@
 # anything did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=SCRIPTDIR/lib.sh
-. scripts/lib.sh
-# shellcheck source=SCRIPTDIR/steps.sh
-. scripts/steps.sh
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. scripts/lib/common.sh
+# shellcheck source=SCRIPTDIR/lib/steps.sh
+. scripts/lib/steps.sh
 
 jobs=$(nproc)
 

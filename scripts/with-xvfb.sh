@@ -5,8 +5,8 @@
 # tests that take the display away under a running program.
 #   with-xvfb.sh COMMAND [ARG...]
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. "$(dirname "$0")/lib/common.sh"
 
 start_virtual_display
 "$@"

@@ -6,8 +6,8 @@
 #   lint_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
-# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
-. "$source_dir/scripts/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib/common.sh
+. "$source_dir/scripts/lib/common.sh"
 lint=$source_dir/scripts/lint.sh
 
 work=$(mktemp -d)
@@ -17,7 +17,7 @@ at_exit rm -rf "$work"
 # meeting the globals of where it runs.
 lay_out_clean_tree() {
     local tree=$1
-    mkdir -p "$tree"/{src,scripts,.ci,cmake,tests/support,tests/web,web}
+    mkdir -p "$tree"/{src,scripts,.ci,cmake,tests/support,tests/web,web/page,web/gl}
     cp "$source_dir/.clang-format" "$source_dir/.cmake-format.py" "$tree/"
     cp "$source_dir/tests/web/eslint.config.js" "$tree/tests/web/"
     ln -s "$source_dir/tests/web/node_modules" "$tree/tests/web/node_modules"
@@ -69,14 +69,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 exec bash scripts/greet.sh "$@"
 EOF
-    cat >"$tree/web/page.js" <<'EOF'
+    cat >"$tree/web/page/page.js" <<'EOF'
 'use strict';
 // Names the page after its first heading.
 window.addEventListener('load', () => {
   document.title = document.querySelector('h1').textContent;
 });
 EOF
-    cat >"$tree/web/page_hooks.js" <<'EOF'
+    cat >"$tree/web/gl/page_hooks.js" <<'EOF'
 // What the program tells its page.
 mergeInto(LibraryManager.library, {
   pageReady: function () {
@@ -112,8 +112,8 @@ faults=(
     'cmake/world.cmake|IF(WORLD_DEBUG)'$'\n''  add_compile_options(-g)'$'\n''ENDIF()'
     'scripts/greet.sh|ls $1'
     '.ci/run|echo $PATH'
-    'web/page.js|const unusedInPage = 1;'
-    "web/page.js|require('node:fs').readFileSync('page.html');"
+    'web/page/page.js|const unusedInPage = 1;'
+    "web/page/page.js|require('node:fs').readFileSync('page.html');"
     'tests/web/case.js|let unusedInCase;'
 )
 for fault in "${faults[@]}"; do

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Helpers shared by the packaging checks; sourced, not run. They fail as the
-# project's scripts do, with fail from scripts/lib.sh.
-# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+# project's scripts do, with fail from scripts/lib/common.sh.
+# shellcheck source=SCRIPTDIR/../../scripts/lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 
 # Says what a check leaves out, and why, in one line on its output and, when
 # CUBARIUM_LEFT_OUT names a file, in that file too, for scripts/test.sh's

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# packaging/make-icons.sh draws the icons the tree holds, byte for byte: the
+# packaging/artwork/make-icons.sh draws the icons the tree holds, byte for byte: the
 # desktop's and the page's come from one run on one fixed seed, and a new
 # run draws the same picture.
 #   icons_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
 build_dir=$2
-# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
-. "$source_dir/scripts/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib/common.sh
+. "$source_dir/scripts/lib/common.sh"
 
 out=$(mktemp -d)
 at_exit rm -rf "$out"
-"$source_dir/packaging/make-icons.sh" "$build_dir" "$out" >/dev/null
+"$source_dir/packaging/artwork/make-icons.sh" "$build_dir" "$out" >/dev/null
 
-mapfile -t icons < <(cd "$source_dir" && find packaging/icons web/icons -name '*.png' | sort)
+mapfile -t icons < <(cd "$source_dir" && find packaging/artwork/icons web/page/icons -name '*.png' | sort)
 [ ${#icons[@]} -gt 0 ] || fail "the tree holds no icons"
 differing=()
 for icon in "${icons[@]}"; do

@@ -7,8 +7,8 @@
 #   steps_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
-# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
-. "$source_dir/scripts/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib/common.sh
+. "$source_dir/scripts/lib/common.sh"
 
 work=$(mktemp -d)
 at_exit rm -rf "$work"
@@ -19,8 +19,8 @@ run_steps() {
     status=0
     {
         echo "set -euo pipefail"
-        echo ". '$source_dir/scripts/lib.sh'"
-        echo ". '$source_dir/scripts/steps.sh'"
+        echo ". '$source_dir/scripts/lib/common.sh'"
+        echo ". '$source_dir/scripts/lib/steps.sh'"
         echo "begin_steps"
         cat
         echo "report_steps"

@@ -17,7 +17,7 @@ module.exports = [
   },
   {
     // The service worker runs in a scope of its own.
-    files: ['web/sw.js'],
+    files: ['web/page/sw.js'],
     languageOptions: {
       globals: globals.serviceworker,
     },
@@ -25,7 +25,7 @@ module.exports = [
   {
     // Emscripten's --js-library file: its functions are copied into the
     // generated cubarium.js, where these names of the runtime are defined.
-    files: ['web/page_hooks.js'],
+    files: ['web/gl/page_hooks.js'],
     languageOptions: {
       globals: {
         mergeInto: 'readonly',
@@ -38,9 +38,9 @@ module.exports = [
     },
   },
   {
-    // The browser tests run under node; the functions they hand to
+    // The browser tests and the page's measurements run under node; the functions they hand to
     // page.evaluate() run in the page, so the browser's globals are known too.
-    files: ['tests/web/**/*.js'],
+    files: ['tests/web/**/*.js', 'bench/**/*.js'],
     languageOptions: {
       sourceType: 'commonjs',
       globals: { ...globals.node, ...globals.browser },

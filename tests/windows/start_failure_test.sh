@@ -5,8 +5,8 @@
 # already, alone, and it ends with status 1.
 #   start_failure_test.sh EXE WINE_SH WINE_PREFIX
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
-. "$(dirname "$0")/../../scripts/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib/common.sh
+. "$(dirname "$0")/../../scripts/lib/common.sh"
 exe=$1
 wine_sh=$2
 prefix=$3

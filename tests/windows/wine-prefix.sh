@@ -10,8 +10,8 @@
 #                                         removes it
 #   wine-prefix.sh remove PREFIX          ends what is left and removes it all
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
-. "$(dirname "$0")/../../scripts/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib/common.sh
+. "$(dirname "$0")/../../scripts/lib/common.sh"
 
 # Ends every Wine process of a prefix: wineserver and the services it
 # started outlive the program by seconds, and a case killed at its time
