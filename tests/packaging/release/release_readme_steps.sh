@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The steps of docs/install.md and docs/releasing.md, taken in the source
+# The steps of docs/install.md and docs/contributing/releasing.md, taken in the source
 # tarball of a release unpacked in a fresh folder, with no history and no
 # SOURCE_DATE_EPOCH: the Debian package and the RPM that cpack makes there
 # under umask 022 are the release's, byte for byte; and the install from
