@@ -36,43 +36,37 @@ protected:
 };
 
 using Corner = std::array<double, 3>;
+using Loop = std::vector<Corner>;
 
 // A line loop draws the same lines from any of its corners and in either
 // direction: its corners from the least one, in the lesser direction.
-std::vector<Corner> canonicalLoop(const Primitive &loop)
+Loop canonical(Loop corners)
 {
-    std::vector<Corner> corners;
-    for (const Vertex &v : loop.vertices) {
-        corners.push_back({v.x, v.y, v.z});
-    }
-    std::vector<Corner> best = corners;
-    for (int pass = 0; pass < 2; ++pass) {
+    Loop least = corners;
+    for (int direction = 0; direction < 2; ++direction) {
         for (size_t turn = 0; turn < corners.size(); ++turn) {
             std::rotate(corners.begin(), corners.begin() + 1, corners.end());
-            best = std::min(best, corners);
+            least = std::min(least, corners);
         }
         std::reverse(corners.begin(), corners.end());
     }
-    return best;
+    return least;
 }
 
-// The outline as the lines it shows: which loops, in whatever order, and
-// their corners.
-std::vector<std::vector<Corner>> outlineShape(const std::vector<Primitive> &loops)
+// The outline as the lines it shows: which loops, in whatever order.
+std::vector<Loop> linesShown(const std::vector<Loop> &loops)
 {
-    std::vector<std::vector<Corner>> shape;
-    for (const Primitive &loop : loops) {
-        shape.push_back(canonicalLoop(loop));
-    }
-    std::sort(shape.begin(), shape.end());
-    return shape;
+    std::vector<Loop> shown;
+    std::transform(loops.begin(), loops.end(), std::back_inserter(shown), canonical);
+    std::sort(shown.begin(), shown.end());
+    return shown;
 }
 
 // The box from -1 to 1 on every axis, one closed loop on each face (so each
 // edge is drawn twice), every corner grey, under the caller's state.
 TEST_F(Drawing, OutlineIsAGreyLoopOnEachFaceOfTheBox)
 {
-    const std::vector<std::vector<Corner>> faces = {
+    const std::vector<Loop> faces = {
         {{1, 1, 1}, {1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}},     // y = +1
         {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}},     // x = +1
         {{-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}}, // y = -1
@@ -80,31 +74,26 @@ TEST_F(Drawing, OutlineIsAGreyLoopOnEachFaceOfTheBox)
         {{1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}}, // z = -1
         {{1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}},     // z = +1
     };
-    std::vector<Primitive> expected;
-    for (const auto &face : faces) {
-        Primitive loop{GL_LINE_LOOP, {}, caller};
-        for (const Corner &c : face) {
-            loop.vertices.push_back({c[0], c[1], c[2], {45, 45, 45, 255}});
-        }
-        expected.push_back(loop);
-    }
 
     domain->drawDomain();
 
-    const std::vector<Primitive> &loops = drawn();
-    EXPECT_EQ(outlineShape(loops), outlineShape(expected));
-    ASSERT_EQ(loops.size(), expected.size());
-    for (const Primitive &loop : loops) {
+    std::vector<Loop> loops;
+    for (const Primitive &loop : drawn()) {
         EXPECT_EQ(loop.mode, static_cast<GLenum>(GL_LINE_LOOP));
         EXPECT_EQ(loop.state, caller);
+        Loop corners;
         for (const Vertex &v : loop.vertices) {
             EXPECT_EQ(v.colour, (Colour{45, 45, 45, 255})) << v;
+            corners.push_back({v.x, v.y, v.z});
         }
+        loops.push_back(corners);
     }
+    EXPECT_EQ(linesShown(loops), linesShown(faces));
 }
 
 // One cube face as the drawing table gives it: its colour, its four vertices
-// as low (L) or high (H) per axis, and which of them, if any, is white.
+// as low (L) or high (H) per axis, and which of them is white (each face
+// holds one of the cube's two white corners, the lowest and the highest).
 struct Face {
     GLubyte r, g, b;
     const char *vertices[4];

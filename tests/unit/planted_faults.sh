@@ -72,6 +72,7 @@ harmless=(
     src/main.cpp '/camera = new TrackBallCamera;/'"$swap_with_next" 'the domain made before the camera'
     src/main.cpp '/glClear(GL_COLOR/'"$swap_with_next" 'the model-view matrix made current before the clear'
     src/main.cpp '/glFlush();/d' 'no glFlush before the swap'
+    src/gamelife.cpp '/y = +1/'"$swap_with_next" "the outline's loops drawn in another order"
     src/gamelife.cpp 's/if (!colourSet) {/if (true) {/' 'the outline grey set in every loop'
     src/gamelife.cpp 's/glColor3ub(outlineGrey.r, outlineGrey.g, outlineGrey.b)/glColor4ub(outlineGrey.r, outlineGrey.g, outlineGrey.b, 255)/' 'the outline grey set by glColor4ub'
     src/gamelife.cpp 's/if (!colourSet || isWhite != lastWhite) {/if (true) {/' 'a cube colour set at every vertex'
