@@ -85,9 +85,12 @@ log=$work/last.log
 
 # The tracked and untracked (not ignored) files of ROOT, copied into the copy
 # where their contents differ, with a fresh time stamp, so that the build
-# redoes what they feed.
+# redoes what they feed; files that ROOT no longer has are removed from it.
 sync_tree() {
-    local file
+    local file listed
+    listed=$(mktemp)
+    at_exit rm -f "$listed"
+    git -C "$root" ls-files -z --cached --others --exclude-standard >"$listed"
     mkdir -p "$tree"
     while IFS= read -r -d '' file; do
         [ -f "$root/$file" ] || continue
@@ -95,7 +98,10 @@ sync_tree() {
             mkdir -p "$(dirname -- "$tree/$file")"
             cp -- "$root/$file" "$tree/$file"
         fi
-    done < <(git -C "$root" ls-files -z --cached --others --exclude-standard)
+    done <"$listed"
+    while IFS= read -r -d '' file; do
+        grep -qzxF -- "${file#./}" "$listed" || rm -f -- "$tree/$file"
+    done < <(cd "$tree" && find . -type f -print0)
 }
 
 # Builds the copy and runs its unit tests; the output goes to the log.
