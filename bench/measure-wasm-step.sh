@@ -2,9 +2,10 @@
 # Times the generation step (GameOfLife::simuleNext) built from the program's
 # own source three ways, side by side in one run: natively as the dev build
 # compiles it (build/bench/cubarium_step_timer), and to WebAssembly run under
-# node, without and with WebAssembly's 128-bit SIMD (build-web/bench/, the
-# second with the page's own flags). Prints, on each benchmark world, the
-# median microseconds of a step and its ratio to the native step.
+# node, without and with WebAssembly's 128-bit SIMD (build-web-scalar/bench/,
+# a web build with CUBARIUM_WASM_SIMD=OFF, and build-web/bench/, the page's
+# own build). Prints, on each benchmark world, the median microseconds of a
+# step and its ratio to the native step.
 #   PINNED_CPU=n   runs all three on that core (default: wherever the system
 #                  puts them); pick an idle one for steady figures.
 set -euo pipefail
@@ -17,7 +18,9 @@ install_deps test
 cmake --preset dev
 cmake --build --preset dev --target cubarium_step_timer
 cmake --preset web
-cmake --build --preset web --target cubarium_step_timer cubarium_step_timer_scalar
+cmake --build --preset web --target cubarium_step_timer
+cmake --preset web -B build-web-scalar -DCUBARIUM_WASM_SIMD=OFF
+cmake --build build-web-scalar --target cubarium_step_timer
 
 out=build-web/step-bench
 mkdir -p "$out"
@@ -27,7 +30,7 @@ if [ -n "${PINNED_CPU:-}" ]; then
 fi
 # Emscripten's loader would fetch() the .wasm under node 18 and later.
 "${pin[@]}" build/bench/cubarium_step_timer >"$out/native.txt"
-"${pin[@]}" node --no-experimental-fetch build-web/bench/cubarium_step_timer_scalar.js >"$out/wasm.txt"
+"${pin[@]}" node --no-experimental-fetch build-web-scalar/bench/cubarium_step_timer.js >"$out/wasm.txt"
 "${pin[@]}" node --no-experimental-fetch build-web/bench/cubarium_step_timer.js >"$out/simd.txt"
 
 echo "generation step, median microseconds per step (ratio to native)"

@@ -4,11 +4,15 @@
 # times faster and which every current browser runs. Without the LLVM flag,
 # the stride-1 pass of the step keeps each byte it reads in a register for
 # the next two cells, a chain that stops it being vectorised; GCC, natively,
-# does not do so. Compile and link alike, as one emcc line would.
+# does not do so. Compile and link alike, as one emcc line would. Left out
+# only by a build that weighs what it brings (bench/measure-wasm-step.sh).
+option(CUBARIUM_WASM_SIMD "Build with WebAssembly SIMD" ON)
 add_library(cubarium_wasm_simd INTERFACE)
-set(simd_flags -msimd128 "SHELL:-mllvm -enable-load-in-loop-pre=false")
-target_compile_options(cubarium_wasm_simd INTERFACE ${simd_flags})
-target_link_options(cubarium_wasm_simd INTERFACE ${simd_flags})
+if(CUBARIUM_WASM_SIMD)
+  set(simd_flags -msimd128 "SHELL:-mllvm -enable-load-in-loop-pre=false")
+  target_compile_options(cubarium_wasm_simd INTERFACE ${simd_flags})
+  target_link_options(cubarium_wasm_simd INTERFACE ${simd_flags})
+endif()
 
 # The generation step keeps its buffers (about 240 KB) on the stack: 5 MB,
 # Emscripten 3.1.6's default, pinned, since later releases cut it to 64 KB.

@@ -1,9 +1,10 @@
 // The trackball camera, observed the way the program sees it: through the
-// view transform that look() issues and through isHold().
+// view that look() leaves in GL's model-view matrix and through isHold().
 #include "TrackBallCamera.h"
 #include "call_log.h"
 #include "case_name.h"
 #include "events.h"
+#include "gl_double.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,21 +14,24 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+// The eye at `distance` on +X looking at the centre with Z up, over the
+// scene turned by angleY about Y and then by angleZ about Z.
 struct View {
     double distance, angleY, angleZ;
 };
 
-Calls lookCalls(const View &v)
+Matrix expectedView(const View &v)
 {
-    return {call("gluLookAt", v.distance, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0),
-            call("glRotated", v.angleY, 0.0, 1.0, 0.0), call("glRotated", v.angleZ, 0.0, 0.0, 1.0)};
+    return lookAt(v.distance, 0, 0, 0, 0, 0, 0, 0, 1) * rotation(v.angleY, 0, 1, 0) *
+           rotation(v.angleZ, 0, 0, 1);
 }
 
-Calls viewOf(const TrackBallCamera &camera)
+// The model-view matrix that the camera's look leaves, from the identity.
+Matrix viewOf(const TrackBallCamera &camera)
 {
-    clearRecorded();
+    resetGl();
     camera.look();
-    return recorded();
+    return glState().drawing.modelView;
 }
 
 void deliver(TrackBallCamera &camera, const SDL_Event &event)
@@ -52,8 +56,8 @@ TEST(Camera, NewCameraLooksFromFiveOnXWithZUpAndIsIdle)
     TrackBallCamera camera;
     EXPECT_TRUE(recorded().empty()) << "the constructor calls nothing";
 
-    EXPECT_EQ(viewOf(camera), lookCalls({5, 0, 0}));
-    EXPECT_EQ(viewOf(camera), lookCalls({5, 0, 0})) << "look changes nothing";
+    EXPECT_EQ(viewOf(camera), expectedView({5, 0, 0}));
+    EXPECT_EQ(viewOf(camera), expectedView({5, 0, 0})) << "look changes nothing";
     EXPECT_FALSE(camera.isHold());
 }
 
@@ -77,7 +81,7 @@ TEST_P(CameraEvents, LeaveTheViewAndDragState)
     for (const SDL_Event &event : c.events) {
         deliver(camera, event);
     }
-    EXPECT_EQ(viewOf(camera), lookCalls(c.view));
+    EXPECT_EQ(viewOf(camera), expectedView(c.view));
     EXPECT_EQ(camera.isHold(), c.hold);
 }
 
@@ -159,18 +163,18 @@ TEST(Camera, ZoomStopsAtOneTenthAndHasNoUpperLimit)
     TrackBallCamera camera;
     for (const double expected : {4.0, 3.0, 2.0, 1.0, 0.1, 0.1}) {
         camera.OnMouseButton(buttonDown(SDL_BUTTON_WHEELUP).button);
-        EXPECT_EQ(viewOf(camera), lookCalls({expected, 0, 0}));
+        EXPECT_EQ(viewOf(camera), expectedView({expected, 0, 0}));
     }
     for (const double expected : {1.1, 2.1, 3.1, 4.1}) {
         camera.OnMouseButton(buttonDown(SDL_BUTTON_WHEELDOWN).button);
-        EXPECT_EQ(viewOf(camera), lookCalls({expected, 0, 0}));
+        EXPECT_EQ(viewOf(camera), expectedView({expected, 0, 0}));
     }
     double far = 4.1;
     for (int notch = 0; notch < 1000; ++notch) {
         camera.OnMouseButton(buttonDown(SDL_BUTTON_WHEELDOWN).button);
         far += 1.0;
     }
-    EXPECT_EQ(viewOf(camera), lookCalls({far, 0, 0}));
+    EXPECT_EQ(viewOf(camera), expectedView({far, 0, 0}));
 }
 
 // Whole wheel steps from the default distance only ever land on 0 below the
@@ -185,7 +189,7 @@ TEST(Camera, ZoomStepEndingBetweenZeroAndTheFloorStopsAtTheFloor)
 {
     CameraAt camera(1.05);
     camera.OnMouseButton(buttonDown(SDL_BUTTON_WHEELUP).button);
-    EXPECT_EQ(viewOf(camera), lookCalls({0.1, 0, 0}));
+    EXPECT_EQ(viewOf(camera), expectedView({0.1, 0, 0}));
 }
 
 TEST(Camera, DestructorRedrawsTheCursorOnce)

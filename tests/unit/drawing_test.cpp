@@ -1,6 +1,7 @@
-// The domain's drawing, checked against the exact stream of GL calls that it
-// issues.
-#include "call_log.h"
+// The domain's drawing, judged by what the GL double has it draw: each
+// primitive, its vertices with their colours, and the state it is drawn
+// under.
+#include "gl_double.h"
 #include "open_domain.h"
 
 #include <GL/gl.h>
@@ -14,84 +15,85 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
+// The domain draws under whatever its caller made current: here a view of
+// the fixture's own, and a colour that the drawing must replace before its
+// first vertex.
 class Drawing : public testing::Test
 {
 protected:
     void SetUp() override
     {
         domain->clear();
-        clearRecorded();
+        resetGl();
+        glMatrixMode(GL_MODELVIEW);
+        glRotated(20, 1, 0, 0);
+        glColor4ub(1, 2, 3, 4);
+        caller = glState().drawing;
     }
 
     std::unique_ptr<OpenDomain> domain = std::make_unique<OpenDomain>();
+    DrawingState caller;
 };
 
-size_t countStartingWith(const Calls &calls, const std::string &prefix)
+using Corner = std::array<double, 3>;
+using Loop = std::vector<Corner>;
+
+// A line loop draws the same lines from any of its corners and in either
+// direction: its corners from the least one, in the lesser direction.
+Loop canonical(Loop corners)
 {
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const auto &c) {
-        return c.compare(0, prefix.size(), prefix) == 0;
-    }));
+    Loop least = corners;
+    for (int direction = 0; direction < 2; ++direction) {
+        for (size_t turn = 0; turn < corners.size(); ++turn) {
+            std::rotate(corners.begin(), corners.begin() + 1, corners.end());
+            least = std::min(least, corners);
+        }
+        std::reverse(corners.begin(), corners.end());
+    }
+    return least;
 }
 
-// The whole stream, written out call by call: the box from -1 to 1 on every
-// axis, face by face, with the grey set once, inside the first loop.
-TEST_F(Drawing, OutlineIsSixGreyLoopsColouredBeforeTheFirstVertex)
+// The outline as the lines it shows: which loops, in whatever order.
+std::vector<Loop> linesShown(const std::vector<Loop> &loops)
 {
-    const Calls expected = {
-        // y = +1
-        "glBegin(GL_LINE_LOOP)",
-        "glColor3ub(45,45,45)",
-        "glVertex3d(1,1,1)",
-        "glVertex3d(1,1,-1)",
-        "glVertex3d(-1,1,-1)",
-        "glVertex3d(-1,1,1)",
-        "glEnd()",
-        // x = +1
-        "glBegin(GL_LINE_LOOP)",
-        "glVertex3d(1,-1,1)",
-        "glVertex3d(1,-1,-1)",
-        "glVertex3d(1,1,-1)",
-        "glVertex3d(1,1,1)",
-        "glEnd()",
-        // y = -1
-        "glBegin(GL_LINE_LOOP)",
-        "glVertex3d(-1,-1,1)",
-        "glVertex3d(-1,-1,-1)",
-        "glVertex3d(1,-1,-1)",
-        "glVertex3d(1,-1,1)",
-        "glEnd()",
-        // x = -1
-        "glBegin(GL_LINE_LOOP)",
-        "glVertex3d(-1,1,1)",
-        "glVertex3d(-1,1,-1)",
-        "glVertex3d(-1,-1,-1)",
-        "glVertex3d(-1,-1,1)",
-        "glEnd()",
-        // z = -1
-        "glBegin(GL_LINE_LOOP)",
-        "glVertex3d(1,1,-1)",
-        "glVertex3d(1,-1,-1)",
-        "glVertex3d(-1,-1,-1)",
-        "glVertex3d(-1,1,-1)",
-        "glEnd()",
-        // z = +1
-        "glBegin(GL_LINE_LOOP)",
-        "glVertex3d(1,-1,1)",
-        "glVertex3d(1,1,1)",
-        "glVertex3d(-1,1,1)",
-        "glVertex3d(-1,-1,1)",
-        "glEnd()",
+    std::vector<Loop> shown;
+    std::transform(loops.begin(), loops.end(), std::back_inserter(shown), canonical);
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+// The box from -1 to 1 on every axis, one closed loop on each face (so each
+// edge is drawn twice), every corner grey, under the caller's state.
+TEST_F(Drawing, OutlineIsAGreyLoopOnEachFaceOfTheBox)
+{
+    const std::vector<Loop> faces = {
+        {{1, 1, 1}, {1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}},     // y = +1
+        {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}},     // x = +1
+        {{-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}}, // y = -1
+        {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}}, // x = -1
+        {{1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}}, // z = -1
+        {{1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}},     // z = +1
     };
 
     domain->drawDomain();
 
-    EXPECT_EQ(recorded(), expected);
+    std::vector<Loop> loops;
+    for (const Primitive &loop : drawn()) {
+        EXPECT_EQ(loop.mode, static_cast<GLenum>(GL_LINE_LOOP));
+        EXPECT_EQ(loop.state, caller);
+        Loop corners;
+        for (const Vertex &v : loop.vertices) {
+            EXPECT_EQ(v.colour, (Colour{45, 45, 45, 255})) << v;
+            corners.push_back({v.x, v.y, v.z});
+        }
+        loops.push_back(corners);
+    }
+    EXPECT_EQ(linesShown(loops), linesShown(faces));
 }
 
 // One cube face as the drawing table gives it: its colour, its four vertices
-// as low (L) or high (H) per axis, and which of them, if any, is white.
+// as low (L) or high (H) per axis, and which of them is white (each face
+// holds one of the cube's two white corners, the lowest and the highest).
 struct Face {
     GLubyte r, g, b;
     const char *vertices[4];
@@ -123,31 +125,27 @@ Span cubeSpan(int n)
     return {(base - eS) + pM, base - pM};
 }
 
-Calls expectedCube(int i, int j, int k)
+// The cube of a cell: its six faces in their drawing order, each corner in
+// its face's colour or white, alpha 100, under the caller's state.
+std::vector<Primitive> expectedCube(int i, int j, int k, const DrawingState &caller)
 {
     const Span spans[3] = {cubeSpan(i), cubeSpan(j), cubeSpan(k)};
     auto coordinate = [&](const char *vertex, int axis) {
         return vertex[axis] == 'H' ? spans[axis].high : spans[axis].low;
     };
-    Calls calls;
+    std::vector<Primitive> quads;
     for (const Face &face : cubeFaces) {
-        calls.push_back("glBegin(GL_QUADS)");
-        std::string current;
+        Primitive quad{GL_QUADS, {}, caller};
         for (int v = 0; v < 4; ++v) {
-            const std::string colour = v == face.white
-                                           ? call("glColor4ub", 255, 255, 255, 100)
-                                           : call("glColor4ub", face.r, face.g, face.b, 100);
-            if (colour != current) {
-                calls.push_back(colour);
-                current = colour;
-            }
+            const Colour colour =
+                v == face.white ? Colour{255, 255, 255, 100} : Colour{face.r, face.g, face.b, 100};
             const char *vertex = face.vertices[v];
-            calls.push_back(call("glVertex3d", coordinate(vertex, 0), coordinate(vertex, 1),
-                                 coordinate(vertex, 2)));
+            quad.vertices.push_back(
+                {coordinate(vertex, 0), coordinate(vertex, 1), coordinate(vertex, 2), colour});
         }
-        calls.push_back("glEnd()");
+        quads.push_back(quad);
     }
-    return calls;
+    return quads;
 }
 
 TEST(CubeGeometry, SpansLieWhereTheBoxPutsThem)
@@ -173,17 +171,7 @@ TEST_P(Cube, FacesCornersAndColoursAreExact)
 
     domain->drawMeACube(i, j, k);
 
-    const Calls &calls = recorded();
-    EXPECT_EQ(calls, expectedCube(i, j, k));
-    EXPECT_EQ(countStartingWith(calls, "glBegin(GL_QUADS)"), 6u);
-    EXPECT_EQ(countStartingWith(calls, "glEnd()"), 6u);
-    EXPECT_EQ(countStartingWith(calls, "glVertex3d("), 24u);
-    EXPECT_EQ(countStartingWith(calls, "glColor4ub("), 15u);
-    for (const std::string &c : calls) {
-        if (c.compare(0, 11, "glColor4ub(") == 0) {
-            EXPECT_EQ(c.substr(c.size() - 5), ",100)") << c;
-        }
-    }
+    EXPECT_EQ(drawn(), expectedCube(i, j, k, caller));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, Cube,
@@ -220,21 +208,21 @@ TEST(CubeWalkOrder, VisitsEveryNonZeroCellByRawIndexWithKFastest)
     walk->world[5][3][2] = INT_MIN;
     walk->world[0][1][0] = 1;
     walk->world[0][0][0] = 1;
-    clearRecorded();
+    resetGl();
 
     walk->fillWithCubes();
 
     const std::vector<std::array<double, 3>> expected = {
         {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 29, 0}, {1, 0, 0}, {5, 3, 2}, {29, 29, 29}};
     EXPECT_EQ(walk->visited, expected);
-    EXPECT_TRUE(recorded().empty());
+    EXPECT_TRUE(drawn().empty());
 }
 
 TEST_F(Drawing, EmptyWorldDrawsNoCube)
 {
     domain->fillWithCubes();
 
-    EXPECT_TRUE(recorded().empty());
+    EXPECT_TRUE(drawn().empty());
 }
 
 } // namespace

@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-// Every test double reports each call it receives as one line of text, its
-// name and its exact arguments, so tests compare whole call streams.
-// Floating-point arguments are printed with 17 significant digits, so two
+// The SDL and Xlib doubles, the recording objects of the shell's tests and
+// the GL double's glClear report each call as one line of text, its name and
+// its exact arguments, so tests compare call streams; the rest of GL is kept
+// as state (gl_double.h). Floating-point arguments are printed with 17 significant digits, so two
 // lines are equal exactly when the values they carry are.
 
 // An argument that is already text and goes into the line as it stands (the

@@ -1,14 +1,34 @@
 // Test definitions of the domain and camera classes, for the shell's tests:
-// the real declarations, with members that record each call. They keep only
-// the state the shell reads back: the pause that getStatus reports, the drag
-// that isHold reports, and a pace the script sets.
+// the real declarations, with members that record each call that changes
+// something (the queries record nothing: when the shell asks is not seen),
+// the drawing with the GL state it is drawn under. They keep only the state
+// the shell reads back: the pause that getStatus reports, the drag that
+// isHold reports, and a pace the script sets.
 #include "recording_objects.h"
 
 #include "TrackBallCamera.h"
 #include "call_log.h"
 #include "gamelife.h"
 
+#include <GL/gl.h>
+
 Uint32 scriptedLifeTime = 200;
+
+namespace {
+
+constexpr double viewTilt = 30; // degrees, about Y
+
+void recordDrawing(const char *name)
+{
+    record(call(name) + " under " + describe(glState().drawing));
+}
+
+} // namespace
+
+Matrix cameraView()
+{
+    return rotation(viewTilt, 0, 1, 0);
+}
 
 GameOfLife::GameOfLife() : lifeTime(scriptedLifeTime), domainPause(false)
 {
@@ -22,7 +42,7 @@ GameOfLife::~GameOfLife()
 
 void GameOfLife::drawDomain() const
 {
-    record(call("domain.drawDomain"));
+    recordDrawing("domain.drawDomain");
 }
 
 void GameOfLife::drawMeACube(double posX, double posY, double posZ) const
@@ -37,7 +57,7 @@ void GameOfLife::initDomain()
 
 void GameOfLife::fillWithCubes() const
 {
-    record(call("domain.fillWithCubes"));
+    recordDrawing("domain.fillWithCubes");
 }
 
 void GameOfLife::simuleNext()
@@ -47,7 +67,6 @@ void GameOfLife::simuleNext()
 
 Uint32 GameOfLife::getLifeTime() const
 {
-    record(call("domain.getLifeTime"));
     return lifeTime;
 }
 
@@ -63,7 +82,6 @@ void GameOfLife::decLifeTime()
 
 bool GameOfLife::getStatus() const
 {
-    record(call("domain.getStatus"));
     return domainPause;
 }
 
@@ -103,11 +121,10 @@ void TrackBallCamera::OnKeyboard(const SDL_KeyboardEvent &event)
 
 void TrackBallCamera::look() const
 {
-    record(call("camera.look"));
+    glRotated(viewTilt, 0, 1, 0);
 }
 
 bool TrackBallCamera::isHold() const
 {
-    record(call("camera.isHold"));
     return _hold;
 }

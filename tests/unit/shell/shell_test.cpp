@@ -1,9 +1,12 @@
 // The program's entry, run in a child process against a scripted clock and
 // event queue, with recording stand-ins for SDL, GL, the domain and the
-// camera: when, and in which order, the shell calls each of them.
+// camera: what the shell makes them do, in the order that can be seen, and
+// the GL state under which it has the scene drawn.
 #include "call_log.h"
 #include "case_name.h"
 #include "events.h"
+#include "gl_double.h"
+#include "recording_objects.h"
 #include "shell_harness.h"
 
 #include <algorithm>
@@ -16,6 +19,9 @@ namespace {
 using Calls = std::vector<std::string>;
 
 const std::string clockReading = "SDL_GetTicks()";
+const std::string clearBoth = "glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)";
+const std::string swap = "SDL_GL_SwapBuffers()";
+const std::string underState = " under ";
 
 Calls operator+(Calls first, const Calls &second)
 {
@@ -23,57 +29,60 @@ Calls operator+(Calls first, const Calls &second)
     return first;
 }
 
-std::string spinCall(double angle)
+// The calls of `calls` that are among `kept`, in their order.
+Calls only(const Calls &calls, const Calls &kept)
 {
-    return call("glRotated", angle, 0.0, 0.0, 1.0);
+    Calls found;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(found), [&](const auto &c) {
+        return std::find(kept.begin(), kept.end(), c) != kept.end();
+    });
+    return found;
 }
 
-Calls frameWithSpin(const std::string &spin)
+// What every frame is drawn under: the projection, the depth test and the
+// blending that start-up sets, and the camera's view and then the spin.
+DrawingState sceneAt(double angle)
 {
-    return {"glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT)",
-            "glMatrixMode(GL_MODELVIEW)",
-            "glLoadIdentity()",
-            "camera.look()",
-            spin,
-            "domain.drawDomain()",
-            "domain.fillWithCubes()",
-            "glFlush()",
-            "SDL_GL_SwapBuffers()"};
+    DrawingState scene;
+    scene.projection = perspective(35.0, 1024.0 / 768.0, 1.0, 1000.0);
+    scene.modelView = cameraView() * rotation(angle, 0.0, 0.0, 1.0);
+    scene.enabled = {GL_DEPTH_TEST, GL_BLEND};
+    scene.blendSource = GL_SRC_ALPHA;
+    scene.blendDestination = GL_ONE_MINUS_SRC_ALPHA;
+    return scene;
 }
 
+// A frame: both buffers cleared, the box and then the cubes drawn under the
+// scene's state, and the whole presented.
 Calls frame(double angle)
 {
-    return frameWithSpin(spinCall(angle));
+    const std::string under = underState + describe(sceneAt(angle));
+    return {clearBoth, "domain.drawDomain()" + under, "domain.fillWithCubes()" + under, swap};
 }
 
-Calls drawnPass(const Calls &generation, const std::string &spin)
+// A call without the GL state it was drawn under.
+std::string withoutState(const std::string &c)
 {
-    return Calls{clockReading, "domain.getLifeTime()"} + generation + Calls{"camera.isHold()"} +
-           frameWithSpin(spin);
+    return c.substr(0, c.find(underState));
 }
 
-const Calls notDue = {};
-const Calls generated = {"domain.getStatus()", "domain.simuleNext()"};
-const Calls pausedThrough = {"domain.getStatus()"};
-
-// A pass's timed calls in a word or two: "slept N", "drawn", "drawn+generation"
-// or "drawn+paused"; calls that fit none of these shapes come back whole.
+// A pass's timed calls in a word or two: "slept N", "drawn" or
+// "drawn+generation", whatever the spin; calls that fit none of these shapes
+// come back whole.
 std::string outcomeOf(const Pass &pass)
 {
     const Calls &t = pass.timed;
     if (t.size() == 2 && t[0] == clockReading && t[1].compare(0, 10, "SDL_Delay(") == 0) {
         return "slept " + t[1].substr(10, t[1].size() - 11);
     }
-    const auto spin = std::find_if(t.begin(), t.end(), [](const std::string &c) {
-        return c.compare(0, 10, "glRotated(") == 0;
-    });
-    const std::string spinLine = spin == t.end() ? "" : *spin;
-    const std::pair<const char *, Calls> shapes[] = {
-        {"drawn", notDue}, {"drawn+generation", generated}, {"drawn+paused", pausedThrough}};
-    for (const auto &[name, generation] : shapes) {
-        if (t == drawnPass(generation, spinLine)) {
-            return name;
-        }
+    Calls shape;
+    std::transform(t.begin(), t.end(), std::back_inserter(shape), withoutState);
+    const Calls drawnFrame = {clearBoth, "domain.drawDomain()", "domain.fillWithCubes()", swap};
+    if (shape == Calls{clockReading} + drawnFrame) {
+        return "drawn";
+    }
+    if (shape == Calls{clockReading, "domain.simuleNext()"} + drawnFrame) {
+        return "drawn+generation";
     }
     std::string text;
     for (const std::string &c : t) {
@@ -91,22 +100,28 @@ std::vector<std::string> outcomesOf(const ShellRun &run)
     return outcomes;
 }
 
-// The spin of every frame drawn, the first one of start-up included.
-Calls spinsOf(const ShellRun &run)
+// The GL state of every drawing of the box and of the cubes, in every frame
+// drawn, the first one of start-up included.
+Calls scenesOf(const ShellRun &run)
 {
-    Calls spins;
-    std::copy_if(run.calls.begin(), run.calls.end(), std::back_inserter(spins),
-                 [](const std::string &c) { return c.compare(0, 10, "glRotated(") == 0; });
-    return spins;
+    Calls scenes;
+    for (const std::string &c : run.calls) {
+        const size_t at = c.find(underState);
+        if (at != std::string::npos) {
+            scenes.push_back(c.substr(at + underState.size()));
+        }
+    }
+    return scenes;
 }
 
-Calls spinCalls(const std::vector<double> &angles)
+Calls scenesAt(const std::vector<double> &angles)
 {
-    Calls calls;
+    Calls scenes;
     for (const double angle : angles) {
-        calls.push_back(spinCall(angle));
+        scenes.push_back(describe(sceneAt(angle)));
+        scenes.push_back(describe(sceneAt(angle)));
     }
-    return calls;
+    return scenes;
 }
 
 // The angles after frames that each come `elapsed` ms after the one before,
@@ -137,7 +152,11 @@ ShellScript passes(Uint32 pace, const std::vector<Uint32> &advances)
     return script;
 }
 
-TEST(ShellStartUp, SetsUpInOrderAndReadsNoEventBeforeTheFirstPass)
+// Pinned are the orders that show: SDL is up before anything else and names
+// the window before it opens; the connection is watched once the window is
+// open; the objects exist and the world is seeded before the first frame,
+// which is drawn before the clock starts; events wait for the first pass.
+TEST(ShellStartUp, OpensTheWindowDrawsAFirstFrameAndReadsNoEventBeforeTheFirstPass)
 {
     const ShellRun run = runToScriptEnd(ShellScript()
                                             .arguments({"cubarium", "--fullscreen", "extra"})
@@ -145,35 +164,39 @@ TEST(ShellStartUp, SetsUpInOrderAndReadsNoEventBeforeTheFirstPass)
                                             .startAt(1000)
                                             .pass(10));
 
-    const Calls startUp = {"SDL_Init(SDL_INIT_VIDEO)",
-                           "SDL_VideoDriverName()",
-                           "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)",
-                           "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)",
-                           "XSetIOErrorHandler(handler)",
-                           "glMatrixMode(GL_PROJECTION)",
-                           "glLoadIdentity()",
-                           call("gluPerspective", 35.0, 1024.0 / 768.0, 1.0, 1000.0),
-                           "glEnable(GL_DEPTH_TEST)",
-                           "glEnable(GL_BLEND)",
-                           "glBlendFunc(GL_SRC_ALPHA,GL_ONE_MINUS_SRC_ALPHA)",
-                           "TrackBallCamera()",
-                           "GameOfLife()",
-                           "domain.initDomain()"};
-    const Calls firstPass = {"domain.switchStatus()", clockReading, "SDL_Delay(20)"};
-    EXPECT_EQ(run.calls, (startUp + frame(0) + Calls{clockReading, clockReading} + firstPass));
+    const Calls startUp = startUpOf(run);
+    const std::string init = "SDL_Init(SDL_INIT_VIDEO)";
+    const std::string caption = "SDL_WM_SetCaption(\"Cubarium v2 - By Vurn\",NULL)";
+    const std::string window = "SDL_SetVideoMode(1024,768,32,SDL_OPENGL)";
+    const std::string watch = "XSetIOErrorHandler(handler)";
+    ASSERT_FALSE(startUp.empty());
+    EXPECT_EQ(startUp.front(), init);
+    EXPECT_EQ(only(startUp, {init, caption, window, watch}), (Calls{init, caption, window, watch}));
+    for (const Calls &made : {Calls{"TrackBallCamera()", clearBoth},
+                              Calls{"GameOfLife()", "domain.initDomain()", clearBoth}}) {
+        EXPECT_EQ(only(startUp, made), made);
+    }
+    const Calls firstFrame = frame(0) + Calls{clockReading, clockReading};
+    ASSERT_GE(startUp.size(), firstFrame.size());
+    EXPECT_EQ(Calls(startUp.end() - static_cast<long>(firstFrame.size()), startUp.end()),
+              firstFrame);
+    const std::vector<Pass> p = passesOf(run);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].dispatched, Calls{"domain.switchStatus()"});
+    EXPECT_EQ(p[0].timed, (Calls{clockReading, "SDL_Delay(20)"}));
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
 }
 
-TEST(ShellLoop, DrawnPassPacesThenSpinsThenDraws)
+TEST(ShellLoop, DrawnPassStepsTheWorldThenDrawsItSpun)
 {
     const ShellRun run = runToScriptEnd(passes(200, {200, 30}));
 
     const std::vector<double> angles = freeSpin({200, 30});
     const std::vector<Pass> p = passesOf(run);
     ASSERT_EQ(p.size(), 2u);
-    EXPECT_EQ(p[0].timed, drawnPass(generated, spinCall(angles[1])));
-    EXPECT_EQ(p[1].timed, drawnPass(notDue, spinCall(angles[2])));
+    EXPECT_EQ(p[0].timed, (Calls{clockReading, "domain.simuleNext()"} + frame(angles[1])));
+    EXPECT_EQ(p[1].timed, (Calls{clockReading} + frame(angles[2])));
 }
 
 struct TimingCase {
@@ -239,11 +262,11 @@ TEST(ShellLoop, PauseSkipsGenerationsWhileFramesAndSpinGoOn)
     // The paused pass at 1200 restarts the interval: 1300 is not due, and
     // after the resume the generation comes one pace after 1200.
     EXPECT_EQ(outcomesOf(run),
-              (std::vector<std::string>{"drawn+paused", "drawn", "drawn", "drawn+generation"}));
+              (std::vector<std::string>{"drawn", "drawn", "drawn", "drawn+generation"}));
     const std::vector<Pass> p = passesOf(run);
     EXPECT_EQ(p[0].dispatched, Calls{"domain.switchStatus()"});
     EXPECT_EQ(p[2].dispatched, Calls{"domain.switchStatus()"});
-    EXPECT_EQ(spinsOf(run), spinCalls(freeSpin({200, 100, 50, 50})));
+    EXPECT_EQ(scenesOf(run), scenesAt(freeSpin({200, 100, 50, 50})));
 }
 
 TEST(ShellSpin, GrowsByTheElapsedTimeWithoutBound)
@@ -252,7 +275,7 @@ TEST(ShellSpin, GrowsByTheElapsedTimeWithoutBound)
 
     const ShellRun run = runToScriptEnd(passes(200, advances));
 
-    EXPECT_EQ(spinsOf(run), spinCalls(freeSpin(advances)));
+    EXPECT_EQ(scenesOf(run), scenesAt(freeSpin(advances)));
 }
 
 TEST(ShellSpin, StandsStillWhileHeldAndGoesOnWithoutAJump)
@@ -267,8 +290,8 @@ TEST(ShellSpin, StandsStillWhileHeldAndGoesOnWithoutAJump)
                                             .pass(40));
 
     const double beforeHold = 0.02 * 30.0;
-    EXPECT_EQ(spinsOf(run),
-              spinCalls({0.0, beforeHold, beforeHold, beforeHold, beforeHold + 0.02 * 40.0}));
+    EXPECT_EQ(scenesOf(run),
+              scenesAt({0.0, beforeHold, beforeHold, beforeHold, beforeHold + 0.02 * 40.0}));
 }
 
 // The clock starts 16 ms before it wraps; unsigned differences keep the frame
@@ -280,7 +303,7 @@ TEST(ShellLoop, ClockWrapAroundKeepsBothIntervalsAndTheSpin)
 
     EXPECT_EQ(outcomesOf(run),
               (std::vector<std::string>{"slept 10", "drawn", "drawn+generation", "drawn"}));
-    EXPECT_EQ(spinsOf(run), spinCalls(freeSpin({30, 170, 30})));
+    EXPECT_EQ(scenesOf(run), scenesAt(freeSpin({30, 170, 30})));
 }
 
 struct DispatchCase {
