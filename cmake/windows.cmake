@@ -36,10 +36,14 @@ target_sources(cubarium PRIVATE "${windows_files}/cubarium.rc")
 set_source_files_properties("${windows_files}/cubarium.rc" PROPERTIES OBJECT_DEPENDS
                                                                       "${CUBARIUM_ICON}")
 
+# Copied whenever SDL.dll changes, even when the program does not: a rebuilt
+# SDL keeps its import library.
+set(sdl_beside "${CMAKE_CURRENT_BINARY_DIR}/SDL.dll")
 add_custom_command(
-  TARGET cubarium POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                                     "${CUBARIUM_WINDOWS_SDL_DLL}" "$<TARGET_FILE_DIR:cubarium>"
-  VERBATIM)
+  OUTPUT "${sdl_beside}" COMMAND ${CMAKE_COMMAND} -E copy "${CUBARIUM_WINDOWS_SDL_DLL}"
+                                 "${sdl_beside}" DEPENDS "${CUBARIUM_WINDOWS_SDL_DLL}" VERBATIM)
+add_custom_target(cubarium_sdl_dll ALL DEPENDS "${sdl_beside}")
+add_dependencies(cubarium cubarium_sdl_dll)
 
 # Windows users open text files in programs that may want CRLF line ends.
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${windows_files}/LICENSE.txt" NEWLINE_STYLE CRLF)
