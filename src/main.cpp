@@ -84,8 +84,23 @@ void setUpGl()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+#ifdef _WIN32
+// Windows closes a window on Alt+F4 when the window's handler passes the
+// key on to Windows' default handler, which SDL's Windows driver does not
+// do: the key comes here instead. Ctrl held too makes it another key there.
+bool closesWindow(const SDL_keysym &key)
+{
+    return key.sym == SDLK_F4 && (key.mod & KMOD_ALT) != 0 && (key.mod & KMOD_CTRL) == 0;
+}
+#endif
+
 void onKeyDown(const SDL_KeyboardEvent &key)
 {
+#ifdef _WIN32
+    if (closesWindow(key.keysym)) {
+        std::exit(0);
+    }
+#endif
     switch (key.keysym.sym) {
     case SDLK_RETURN:
         domain->initDomain();
