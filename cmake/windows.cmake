@@ -17,7 +17,10 @@ set(CUBARIUM_VENDOR "the Cubarium developers")
 file(STRINGS "${PROJECT_SOURCE_DIR}/LICENSE" CUBARIUM_COPYRIGHT REGEX "^Copyright" LIMIT_COUNT 1)
 set(windows_files "${CMAKE_CURRENT_BINARY_DIR}/windows")
 set(CUBARIUM_ICON "${windows_files}/cubarium.ico")
-set(icon_sizes 32x32 48x48 64x64 128x128)
+# Every size of the desktop's icons (packaging/artwork/make-icons.sh), each
+# 32-bit with alpha: Windows picks 16 and 24 px for the title bar and the
+# task bar at 100 % and 150 %, the larger ones for Explorer and Alt+Tab.
+set(icon_sizes 16x16 24x24 32x32 48x48 64x64 128x128)
 list(TRANSFORM icon_sizes
      REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/packaging/artwork/icons/\\1/apps/cubarium.png"
              OUTPUT_VARIABLE icon_pngs)
@@ -26,20 +29,23 @@ find_program(CUBARIUM_ICOTOOL icotool)
 cubarium_need(CUBARIUM_ICOTOOL "icotool" icoutils)
 # The largest size is kept as PNG inside the icon, as Windows expects of it.
 add_custom_command(
-  OUTPUT "${CUBARIUM_ICON}" COMMAND "${CUBARIUM_ICOTOOL}" --create --output=${CUBARIUM_ICON}
-                                    ${icon_pngs} --raw=${icon_large} DEPENDS ${icon_pngs}
-                                                                             "${icon_large}"
-  VERBATIM)
+  OUTPUT "${CUBARIUM_ICON}" COMMAND "${CUBARIUM_ICOTOOL}" --create --bit-depth=32
+                                    --output=${CUBARIUM_ICON} ${icon_pngs} --raw=${icon_large}
+  DEPENDS ${icon_pngs} "${icon_large}" VERBATIM)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/cubarium.rc.in"
                "${windows_files}/cubarium.rc" @ONLY)
 target_sources(cubarium PRIVATE "${windows_files}/cubarium.rc")
 set_source_files_properties("${windows_files}/cubarium.rc" PROPERTIES OBJECT_DEPENDS
                                                                       "${CUBARIUM_ICON}")
 
+# Copied whenever SDL.dll changes, even when the program does not: a rebuilt
+# SDL keeps its import library.
+set(sdl_beside "${CMAKE_CURRENT_BINARY_DIR}/SDL.dll")
 add_custom_command(
-  TARGET cubarium POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                                     "${CUBARIUM_WINDOWS_SDL_DLL}" "$<TARGET_FILE_DIR:cubarium>"
-  VERBATIM)
+  OUTPUT "${sdl_beside}" COMMAND ${CMAKE_COMMAND} -E copy "${CUBARIUM_WINDOWS_SDL_DLL}"
+                                 "${sdl_beside}" DEPENDS "${CUBARIUM_WINDOWS_SDL_DLL}" VERBATIM)
+add_custom_target(cubarium_sdl_dll ALL DEPENDS "${sdl_beside}")
+add_dependencies(cubarium cubarium_sdl_dll)
 
 # Windows users open text files in programs that may want CRLF line ends.
 configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${windows_files}/LICENSE.txt" NEWLINE_STYLE CRLF)

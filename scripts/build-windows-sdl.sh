@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds classic SDL 1.2.15 for 64-bit Windows with MinGW-w64, from Debian's
 # own source package, into DIR (build-windows-sdl/ by default): DIR/bin/SDL.dll,
-# DIR/include/SDL/, DIR/lib/ (libSDL.dll.a, libSDLmain.a). Nothing is
-# installed on the system and the machine's apt configuration is left as it
-# is: the source comes through a private sources list, made of deb-src
-# entries for the archives the system already uses, with package lists and
-# caches of its own. Does nothing when DIR already holds this build and its
-# files still have the sums noted when it was made.
+# DIR/include/SDL/, DIR/lib/ (libSDL.dll.a, libSDLmain.a), and DIR/source/,
+# the source package's files as fetched and checked, which the LGPL asks to
+# be offered with SDL.dll. Nothing is installed on the system and the
+# machine's apt configuration is left as it is: the source comes through a
+# private sources list, made of deb-src entries for the archives the system
+# already uses, with package lists and caches of its own. Does nothing when
+# DIR already holds a build made by this version of the script and its files
+# still have the sums noted when it was made. scripts/build-windows.sh runs
+# it before it configures the windows preset, which only looks for DIR.
 #   build-windows-sdl.sh [DIR]
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib/common.sh
@@ -21,9 +24,12 @@ orig=libsdl1.2_1.2.15+dfsg2.orig.tar.gz
 orig_sha256=ec4d5ea4714b92f840aafcf8c759cf7914827f632e19f42b18ba6f6489f0f5e9
 stamp=$prefix/build-windows-sdl.sums
 built=(bin/SDL.dll lib/libSDL.dll.a lib/libSDLmain.a include/SDL/SDL.h)
+# A build is redone when the script that made it has changed: its recipe is
+# part of what was built.
+recipe="$source_package $version $(sha256sum <"${BASH_SOURCE[0]}" | cut -d ' ' -f 1)"
 
 already_built() {
-    [ -f "$stamp" ] && [ "$(head -n 1 "$stamp")" = "$source_package $version" ] &&
+    [ -f "$stamp" ] && [ "$(head -n 1 "$stamp")" = "$recipe" ] &&
         (cd "$prefix" && tail -n +2 "$stamp" | sha256sum --check --quiet --strict 2>/dev/null)
 }
 
@@ -80,12 +86,24 @@ fetch_source() {
     fi
     echo "$orig_sha256  $work/source/$orig" | sha256sum --check --quiet --strict ||
         fail "$orig does not have the sum this script knows"
+    # apt-get source has checked the other files against the .dsc's sums.
+    mkdir -p "$work/package"
+    cp "$work/source/"*.dsc "$work/source/$orig" "$work/source/"*.debian.tar.* "$work/package/"
+}
+
+# SDL 1.2.15's version resource was left at 1.2.14 upstream: SDL.dll's
+# properties would name the wrong release.
+set_version_resource() {
+    local rc=$1/src/main/win32/version.rc
+    sed -i 's/1, *2, *14, *0/1, 2, 15, 0/g' "$rc"
+    ! grep -q '14' "$rc" || fail "$rc still names 1.2.14 after the fix:"$'\n'"$(grep 14 "$rc")"
 }
 
 build() {
     local tree
     tree=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'libsdl1.2-*')
     [ -n "$tree" ] || fail "apt-get source unpacked no libsdl1.2 tree"
+    set_version_resource "$tree"
     rm -rf "$prefix"
     # Dated by Debian's last change to the package, so that SDL.dll is the same
     # bytes whenever and for whichever commit it is built.
@@ -96,10 +114,12 @@ build() {
     (cd "$tree" && quietly ./configure --host="$host" --prefix="$prefix" CC="$host-gcc-posix" \
         --disable-stdio-redirect --disable-static --disable-rpath &&
         quietly make -j "$(nproc)" && quietly make install)
-    "$host-strip" --strip-unneeded "$prefix/bin/SDL.dll"
+    # A DLL needs no COFF symbol table: the exports are its interface.
+    "$host-strip" --strip-all "$prefix/bin/SDL.dll"
+    cp -r "$work/package" "$prefix/source"
     {
-        echo "$source_package $version"
-        (cd "$prefix" && sha256sum "${built[@]}")
+        echo "$recipe"
+        (cd "$prefix" && sha256sum "${built[@]}" source/*)
     } >"$stamp"
 }
 

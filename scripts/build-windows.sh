@@ -4,7 +4,8 @@
 # two packages a Windows user gets, build-windows/cubarium-VERSION-win64.zip
 # and the installer build-windows/cubarium-VERSION-win64-setup.exe. Installs
 # what is missing; SDL 1.2 for Windows is built from Debian's source package
-# into build-windows-sdl/ the first time (scripts/build-windows-sdl.sh). The
+# into build-windows-sdl/ before the configure, the first time and whenever
+# its recipe has changed (scripts/build-windows-sdl.sh). The
 # files are dated by the sources (SOURCE_DATE_EPOCH when set, otherwise
 # source-date-epoch or the last commit), so that the same sources give the
 # same bytes.
@@ -24,6 +25,7 @@ fi
 # The linker writes it into the executable's header in place of the time of
 # the build.
 [ -z "${SOURCE_DATE_EPOCH:-}" ] || export SOURCE_DATE_EPOCH
+bash scripts/build-windows-sdl.sh build-windows-sdl
 quietly cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"
 quietly cmake --build --preset windows --target cubarium_windows_packages

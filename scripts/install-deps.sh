@@ -59,10 +59,10 @@ debian_web=(emscripten cmake ninja-build)
 # against SDL 1.2 built from Debian's source package (dpkg-dev unpacks it;
 # scripts/build-windows-sdl.sh), packed by zip and, as an installer, by NSIS,
 # with icoutils making its icon, and tested under Wine, whose 64-bit loader is
-# wine64, with GoogleTest built from its sources.
+# wine64, with GoogleTest built from its sources; xmllint reads the manifest.
 debian_windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev cmake ninja-build make dpkg-dev zip nsis icoutils wine wine64 googletest
-    xvfb xdotool imagemagick unzip)
+    xvfb xdotool imagemagick unzip libxml2-utils)
 
 fedora_build=(gcc-c++ cmake ninja-build make pkgconf-pkg-config sdl12-compat-devel
     mesa-libGL-devel mesa-libGLU-devel mesa-dri-drivers)

@@ -33,26 +33,54 @@ constexpr double fieldOfView = 35.0;
 constexpr double nearPlane = 1.0;
 constexpr double farPlane = 1000.0;
 
+// What kept the program from starting, for the words a Windows user reads.
+enum class Failure { noVideo, noScreen, noOpenGl };
+
+#ifdef _WIN32
+const char *adviceOn(Failure failure)
+{
+    switch (failure) {
+    case Failure::noVideo:
+        return "Cubarium could not start its graphics.\n\n"
+               "Restart Windows and try again. If it happens again, update the graphics "
+               "driver: through Windows Update, or from the website of the graphics card's "
+               "or the computer's maker.";
+    case Failure::noScreen:
+        return "Cubarium has no screen to show its window on.\n\n"
+               "The environment variable SDL_VIDEODRIVER names a video driver that shows "
+               "nothing: remove it, then start Cubarium again.";
+    case Failure::noOpenGl:
+        break;
+    }
+    return "Cubarium needs an OpenGL graphics driver, and none could be started.\n\n"
+           "Update the graphics driver: through Windows Update, or from the website of the "
+           "graphics card's or the computer's maker. In a virtual machine or a remote "
+           "desktop session there may be no OpenGL at all: run Cubarium on the computer "
+           "itself.";
+}
+#endif
+
 // Without a window there is nothing to run: say why and end, rather than
 // loop forever with no GL context. SDL lets go first: a text-mode driver holds
 // the terminal, and a line written before it is given back would vanish with
 // the driver's screen.
-[[noreturn]] void fail(const std::string &line)
+[[noreturn]] void fail([[maybe_unused]] Failure failure, const std::string &line)
 {
     SDL_Quit();
     std::fprintf(stderr, "cubarium: %s\n", line.c_str());
 #ifdef _WIN32
     // A program started from the Start menu has no standard error anyone
-    // reads: the user is told in a box, after the line for those who do.
-    const std::string message = "cubarium: " + line;
+    // reads: the user is told in a box, in plain words and what to try
+    // first, then the line for those who would look it up or report it.
+    const std::string message = std::string(adviceOn(failure)) + "\n\nDetails: cubarium: " + line;
     MessageBoxA(nullptr, message.c_str(), "Cubarium", MB_OK | MB_ICONERROR);
 #endif
     std::exit(1);
 }
 
-[[noreturn]] void failWithSdlError(const char *what)
+[[noreturn]] void failWithSdlError(Failure failure, const char *what)
 {
-    fail(std::string(what) + ": " + SDL_GetError());
+    fail(failure, std::string(what) + ": " + SDL_GetError());
 }
 
 // These drivers "open" a window that no screen shows: the program would
@@ -84,8 +112,23 @@ void setUpGl()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+#ifdef _WIN32
+// Windows closes a window on Alt+F4 when the window's handler passes the
+// key on to Windows' default handler, which SDL's Windows driver does not
+// do: the key comes here instead. Ctrl held too makes it another key there.
+bool closesWindow(const SDL_keysym &key)
+{
+    return key.sym == SDLK_F4 && (key.mod & KMOD_ALT) != 0 && (key.mod & KMOD_CTRL) == 0;
+}
+#endif
+
 void onKeyDown(const SDL_KeyboardEvent &key)
 {
+#ifdef _WIN32
+    if (closesWindow(key.keysym)) {
+        std::exit(0);
+    }
+#endif
     switch (key.keysym.sym) {
     case SDLK_RETURN:
         domain->initDomain();
@@ -154,18 +197,19 @@ void stop()
 int main(int, char *[])
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        failWithSdlError("cannot initialise SDL video");
+        failWithSdlError(Failure::noVideo, "cannot initialise SDL video");
     }
     std::atexit(stop);
     char driver[32] = "";
     if (SDL_VideoDriverName(driver, sizeof driver) != nullptr && showsNothing(driver)) {
-        fail(std::string("cannot open the OpenGL window: there is no display to show it on "
+        fail(Failure::noScreen,
+             std::string("cannot open the OpenGL window: there is no display to show it on "
                          "(SDL's video driver is \"") +
-             driver + "\")");
+                 driver + "\")");
     }
     SDL_WM_SetCaption(caption, nullptr);
     if (SDL_SetVideoMode(screenWidth, screenHeight, bitsPerPixel, SDL_OPENGL) == nullptr) {
-        failWithSdlError("cannot open the OpenGL window");
+        failWithSdlError(Failure::noOpenGl, "cannot open the OpenGL window");
     }
 #ifndef _WIN32
     // Set once the window is open, so that SDL's own set-up cannot replace it.

@@ -280,6 +280,17 @@ TEST_F(Desktop, CloseRequestEndsTheProgram)
     expectCleanExit(exitLimit);
 }
 
+// On Windows, Alt+F4 closes the window (the Windows program alone: on Linux
+// that is the window manager's part).
+TEST_F(Desktop, AltF4EndsTheProgram)
+{
+    x().key(XK_Alt_L, true);
+    x().tapKey(XK_F4);
+    x().key(XK_Alt_L, false);
+    x().sync();
+    expectCleanExit(exitLimit);
+}
+
 TEST_F(Desktop, NormalRunPrintsNothing)
 {
     const auto level = program().holdStillOnFreshWorld();

@@ -27,9 +27,13 @@ remarks=$(groff -man -ww -z "$page" 2>&1) || fail "groff:"$'\n'"$remarks"
 grep -q "^\.TH CUBARIUM 6 .* \"Cubarium $version\"" "$page" ||
     fail "the title line does not name Cubarium $version: $(grep '^\.TH' "$page")"
 
-# The keys that the code compares with, comments aside; each has a tagged
-# paragraph named after its symbol, SDLK_RETURN as "Return".
-keys=$(grep -ohE '(case|==) SDLK_[A-Z0-9_]+' "$sources"/*.cpp | sed 's/.* //' | sort -u)
+# The keys that the code compares with, comments aside, and but for those of
+# the Windows program alone (an #ifdef _WIN32 up to its #else or #endif,
+# none nested): each has a tagged paragraph named after its symbol,
+# SDLK_RETURN as "Return".
+keys=$(awk '/^#ifdef _WIN32/ { windows = 1; next }
+    windows && /^#(else|endif)/ { windows = 0; next }
+    !windows' "$sources"/*.cpp | grep -ohE '(case|==) SDLK_[A-Z0-9_]+' | sed 's/.* //' | sort -u)
 [ -n "$keys" ] || fail "no key bindings found in $sources"
 for symbol in $keys; do
     name=${symbol#SDLK_}

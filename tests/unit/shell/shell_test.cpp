@@ -346,6 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
                      toCameraKeyboard(SDLK_KP_ENTER)},
         DispatchCase{"LetterGoesToCamera", keyDown(SDLK_a), toCameraKeyboard(SDLK_a)},
         DispatchCase{"LeftArrowGoesToCamera", keyDown(SDLK_LEFT), toCameraKeyboard(SDLK_LEFT)},
+        // Closing the window on Alt+F4 is the window manager's part on Linux.
+        DispatchCase{"AltF4GoesToCamera", keyDown(SDLK_F4, KMOD_LALT), toCameraKeyboard(SDLK_F4)},
         DispatchCase{"MotionGoesToCamera", motion(3, -4), {"camera.OnMouseMotion(3,-4)"}},
         DispatchCase{"ButtonPressGoesToCamera",
                      buttonDown(SDL_BUTTON_LEFT),
