@@ -40,8 +40,8 @@ protected:
 TEST_F(Desktop, WindowHasItsCaptionAndSize)
 {
     const WindowSize size = x().size(program().window());
-    EXPECT_EQ(size.width, 1024);
-    EXPECT_EQ(size.height, 768);
+    EXPECT_EQ(size.width, facts::windowWidth);
+    EXPECT_EQ(size.height, facts::windowHeight);
 }
 
 TEST_F(Desktop, PictureShowsOutlineAndTranslucentCubesOnBlack)
@@ -325,7 +325,7 @@ void sendStorm(XSession &x, Window window, int events)
         switch (pick(6)) {
         case 0:
         case 1:
-            x.pointTo(window, pick(1024), pick(768));
+            x.pointTo(window, pick(facts::windowWidth), pick(facts::windowHeight));
             break;
         case 2:
             x.button(leftButton, pick(2) == 0);
