@@ -7,7 +7,7 @@ void ProgramTest::SetUp()
 {
     Patience patience;
     patience.window += sdlUnderTest().startAllowance;
-    program_.emplace(sdlUnderTest().command, patience);
+    program_.emplace(sdlUnderTest().command, patience, programEnvironment());
     ASSERT_TRUE(program_->ready())
         << "no window named \"" << caption << "\" drew a frame; the program ended with "
         << exitOutcome(program_->process(), std::chrono::milliseconds(0))
