@@ -2,13 +2,13 @@
 # cpack and rpmbuild take every timestamp in the packages from, to the one
 # date that the sources fix, so that the same sources give the same packages
 # whenever they are built. The date is worked out by source_date_epoch in
-# scripts/lib.sh, as for every other build: a SOURCE_DATE_EPOCH already set,
+# scripts/lib/common.sh, as for every other build: a SOURCE_DATE_EPOCH already set,
 # else the file source-date-epoch that the release's source tarball carries,
 # else the time of the last commit of a checkout.
 set(source_dir "${CPACK_CUBARIUM_SOURCE_DIR}")
 execute_process(
-  COMMAND bash -c [[. "$1/scripts/lib.sh" && source_date_epoch "$1"]] source-date "${source_dir}"
-  OUTPUT_VARIABLE source_date OUTPUT_STRIP_TRAILING_WHITESPACE)
+  COMMAND bash -c [[. "$1/scripts/lib/common.sh" && source_date_epoch "$1"]] source-date
+          "${source_dir}" OUTPUT_VARIABLE source_date OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 if(NOT source_date MATCHES "^[0-9]+$")
   message(WARNING "Neither source-date-epoch nor a git checkout gives these sources a date: "

@@ -19,10 +19,10 @@ const read = (file) => fs.readFileSync(path.join(root, file), 'utf8');
 const grey = facts.colours.outlineGrey;
 const copies = [
   { fact: 'caption', value: [facts.caption], file: 'src/main.cpp', pattern: /caption = "([^"]*)"/g },
-  { fact: 'caption', value: [facts.caption], file: 'web/index.html', pattern: /<title>([^<]*)<\/title>/g },
+  { fact: 'caption', value: [facts.caption], file: 'web/page/index.html', pattern: /<title>([^<]*)<\/title>/g },
   {
     fact: 'window', value: [String(facts.windowWidth), String(facts.windowHeight), facts.caption],
-    file: 'packaging/cubarium.6.in', pattern: /^opens a (\d+) \\\(mu (\d+) OpenGL window titled\n\.RI \\\(lq "([^"]*)" \\\(rq$/gm,
+    file: 'packaging/linux/cubarium.6.in', pattern: /^opens a (\d+) \\\(mu (\d+) OpenGL window titled\n\.RI \\\(lq "([^"]*)" \\\(rq$/gm,
   },
   { fact: 'caption', value: [facts.caption], file: 'tests/web/cases/scene.js', pattern: /const caption = '([^']*)'/g },
   { fact: 'caption', value: [facts.caption], file: 'tests/unit/shell/shell_test.cpp', pattern: /SDL_WM_SetCaption\(\\"([^\\]*)\\",NULL\)/g },
@@ -47,7 +47,7 @@ function readmeRows() {
 }
 
 function windowsReadmeRows() {
-  const section = read('packaging/README.txt').split(/^Controls\n-+\n\n/m)[1].split('\n\n')[0];
+  const section = read('packaging/windows/README.txt').split(/^Controls\n-+\n\n/m)[1].split('\n\n')[0];
   return section.split('\n').map((line) => line.trim().split(/ {2,}/));
 }
 
@@ -56,7 +56,7 @@ function windowsReadmeRows() {
 function manualPageRows() {
   const text = (lines) => lines.join(' ').replace(/^\.[A-Z]+ /, '').replace(/\\\([a-z]{2}/g, ' ')
     .replace(/ \.[A-Z]+ /g, ' ');
-  const page = read('packaging/cubarium.6.in').split('\n');
+  const page = read('packaging/linux/cubarium.6.in').split('\n');
   const rows = [];
   let section = null;
   for (let at = 0; at < page.length; ++at) {
@@ -77,7 +77,7 @@ function manualPageRows() {
 }
 
 function pageRows() {
-  const section = read('web/index.html').split('<section class="controls">')[1].split('</section>')[0];
+  const section = read('web/page/index.html').split('<section class="controls">')[1].split('</section>')[0];
   return [...section.matchAll(/<tr><th>(.*?)<\/th><td>(.*?)<\/td><\/tr>/g)].map((match) => match.slice(1, 3));
 }
 
@@ -111,9 +111,9 @@ function boundKeys() {
 
 copies.forEach(checkCopy);
 checkControls('README.md', readmeRows(), false);
-checkControls('packaging/README.txt', windowsReadmeRows(), false);
-checkControls('packaging/cubarium.6.in', manualPageRows(), false);
-checkControls('web/index.html', pageRows(), true);
+checkControls('packaging/windows/README.txt', windowsReadmeRows(), false);
+checkControls('packaging/linux/cubarium.6.in', manualPageRows(), false);
+checkControls('web/page/index.html', pageRows(), true);
 assert.deepEqual(boundKeys(), facts.controls.filter((control) => control.key).map((control) => control.key).sort(),
   'the keys the program binds are not those of the controls in tests/facts/facts.json');
 console.log('every copy agrees with tests/facts/facts.json');

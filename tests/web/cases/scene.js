@@ -49,7 +49,7 @@ cases['Page.PauseAndHeldButtonFreezeThePicture'] = (context) => onRunningPage(co
 });
 
 // The 30 ms floor caps the frames at 33.3 a second. How close to it the page
-// comes is the machine's speed, which scripts/measure-pace.sh reports.
+// comes is the machine's speed, which bench/measure-pace.sh reports.
 cases['Page.FramesStayAtTheFloor'] = (context) => onRunningPage(context, async (program) => {
   await program.tap('Return');
   await program.tap('Space');

@@ -17,8 +17,8 @@
 # "chromium firefox"; empty for the native program alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=SCRIPTDIR/lib.sh
-. scripts/lib.sh
+# shellcheck source=SCRIPTDIR/../scripts/lib/common.sh
+. scripts/lib/common.sh
 
 build_dir=$(realpath -m "${BUILD_DIR:-build}")
 span_seconds=${SPAN_SECONDS:-6}
@@ -62,18 +62,18 @@ measure_native() {
     local downs=()
     for _ in $(seq 9); do downs+=(Down); done
     keys "$window"
-    frames_for_span | node tests/web/measure-pace.js frames 200 | sed 's/^/native /'
+    frames_for_span | node bench/measure-pace.js frames 200 | sed 's/^/native /'
     keys "$window" Up
-    frames_for_span | node tests/web/measure-pace.js frames 100 | sed 's/^/native /'
+    frames_for_span | node bench/measure-pace.js frames 100 | sed 's/^/native /'
     keys "$window" "${downs[@]}"
-    frames_for_span | node tests/web/measure-pace.js frames 1000 | sed 's/^/native /'
+    frames_for_span | node bench/measure-pace.js frames 1000 | sed 's/^/native /'
     end_program
 }
 
 {
     measure_native
     for browser in "${browsers[@]}"; do
-        command=(node tests/web/measure-pace.js "$browser" "$span_seconds")
+        command=(node bench/measure-pace.js "$browser" "$span_seconds")
         [ "$browser" != firefox ] || command=(scripts/with-xvfb.sh "${command[@]}")
         "${command[@]}" | sed "s/^/$browser /"
     done

@@ -1,5 +1,5 @@
 'use strict';
-// Measures the program's pace for scripts/measure-pace.sh: on a light world,
+// Measures the program's pace for bench/measure-pace.sh: on a light world,
 // freshly sown, the frames a second and the intervals between generations,
 // both on the program's own clock, at each pace in turn (200 ms, then 100
 // and 1000). In a browser it drives the page itself:
@@ -10,11 +10,11 @@
 // Prints a line a pace: PACE FRAMES FPS GENERATIONS MEDIAN-MS P95-MS MAX-MS,
 // the intervals measured between the frames whose cells changed.
 const path = require('node:path');
-const { ProgramOnPage } = require('./harness/page');
-const { sleep } = require('./harness/poll');
-const facts = require('../facts/facts.json');
+const { ProgramOnPage } = require('../tests/web/harness/page');
+const { sleep } = require('../tests/web/harness/poll');
+const facts = require('../tests/facts/facts.json');
 
-const tree = path.resolve(__dirname, '..', '..');
+const tree = path.resolve(__dirname, '..');
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 
 // The figures of one pace's frames, [clock, world] each.
