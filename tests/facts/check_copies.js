@@ -15,7 +15,9 @@ const root = process.argv[2] ?? path.join(__dirname, '..', '..');
 const read = (file) => fs.readFileSync(path.join(root, file), 'utf8');
 
 // Where each copy of a fact is, and how it is spelt there: a pattern whose
-// groups are the copy; every match must agree.
+// groups are the copy; every match must agree. The program's own copies, the
+// docs' and the page's must be found; a test's may go, once it reads the
+// facts instead.
 const grey = facts.colours.outlineGrey;
 const copies = [
   { fact: 'caption', value: [facts.caption], file: 'src/main.cpp', pattern: /caption = "([^"]*)"/g },
@@ -24,16 +26,26 @@ const copies = [
     fact: 'window', value: [String(facts.windowWidth), String(facts.windowHeight), facts.caption],
     file: 'packaging/linux/cubarium.6.in', pattern: /^opens a (\d+) \\\(mu (\d+) OpenGL window titled\n\.RI \\\(lq "([^"]*)" \\\(rq$/gm,
   },
-  { fact: 'caption', value: [facts.caption], file: 'tests/web/cases/scene.js', pattern: /const caption = '([^']*)'/g },
-  { fact: 'caption', value: [facts.caption], file: 'tests/unit/shell/shell_test.cpp', pattern: /SDL_WM_SetCaption\(\\"([^\\]*)\\",NULL\)/g },
+  {
+    fact: 'caption', value: [facts.caption], file: 'tests/web/cases/scene.js', pattern: /const caption = '([^']*)'/g,
+    mayGo: true,
+  },
+  {
+    fact: 'caption', value: [facts.caption], file: 'tests/unit/shell/shell_test.cpp',
+    pattern: /SDL_WM_SetCaption\(\\"([^\\]*)\\",NULL\)/g, mayGo: true,
+  },
   { fact: 'caption', value: [facts.caption], file: 'HACKING.md', pattern: /^\| `([^`]*)` \| `main.cpp` \| the window's caption/gm },
   { fact: 'outline grey', value: grey.map(String), file: 'src/gamelife.cpp', pattern: /outlineGrey\{(\d+), (\d+), (\d+)\}/g },
-  { fact: 'outline grey', value: grey.map(String), file: 'tests/unit/drawing_test.cpp', pattern: /glColor3ub\((\d+),(\d+),(\d+)\)/g },
+  {
+    fact: 'outline grey', value: grey.map(String), file: 'tests/unit/drawing_test.cpp',
+    pattern: /glColor3ub\((\d+),(\d+),(\d+)\)/g, mayGo: true,
+  },
 ];
 
-function checkCopy({ fact, value, file, pattern }) {
-  const found = [...read(file).matchAll(pattern)].map((match) => match.slice(1));
-  assert.ok(found.length > 0, `no ${fact} found in ${file} (looked for ${pattern})`);
+function checkCopy({ fact, value, file, pattern, mayGo }) {
+  const text = mayGo && !fs.existsSync(path.join(root, file)) ? '' : read(file);
+  const found = [...text.matchAll(pattern)].map((match) => match.slice(1));
+  assert.ok(found.length > 0 || mayGo, `no ${fact} found in ${file} (looked for ${pattern})`);
   for (const copy of found) {
     assert.deepEqual(copy, value, `${file} gives the ${fact} as ${copy.join(', ')}, not ${value.join(', ')}`);
   }
