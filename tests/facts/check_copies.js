@@ -94,8 +94,9 @@ function pageRows() {
 }
 
 // Each row names one control, and each control the copy shows comes once.
-// Where a control has figures, they are the first numbers of its effect.
-function checkControls(name, rows, onPage) {
+// Where a control has figures, they are the first numbers of its effect. The
+// Windows program's copy names the Windows keys too.
+function checkControls(name, rows, { onPage = false, onWindows = false } = {}) {
   const wanted = facts.controls.filter((control) => onPage || !control.pageOnly);
   const seen = new Set();
   assert.ok(rows.length > 0, `no controls table found in ${name}`);
@@ -105,6 +106,9 @@ function checkControls(name, rows, onPage) {
     const [control] = matches;
     assert.ok(!seen.has(control.control), `${name}: ${control.control} comes twice`);
     seen.add(control.control);
+    if (onWindows && control.windowsInput) {
+      assert.match(input, new RegExp(control.windowsInput, 'i'), `${name}: ${control.control} leaves out Windows' key`);
+    }
     const figures = (control.figures ?? []).map((figure) => facts.pace[figure]);
     const numbers = (effect.match(/\d+/g) ?? []).map(Number).slice(0, figures.length);
     assert.deepEqual(numbers, figures, `${name}: ${control.control} says "${effect}"`);
@@ -113,19 +117,32 @@ function checkControls(name, rows, onPage) {
   assert.deepEqual(missing, [], `${name} leaves out ${missing.join(', ')}`);
 }
 
-// The keys the sources compare with, comments aside.
+// The keys the sources compare with, those of the Windows program alone (in
+// an #ifdef _WIN32, up to its #else or #endif) apart.
 function boundKeys() {
+  const keys = { everywhere: new Set(), windows: new Set() };
   const sources = fs.readdirSync(path.join(root, 'src')).filter((file) => file.endsWith('.cpp'));
-  const keys = sources.flatMap((file) => [...read(`src/${file}`).matchAll(/(?:case|==) (SDLK_\w+)/g)]
-    .map((match) => match[1]));
-  return [...new Set(keys)].sort();
+  for (const file of sources) {
+    let windows = false;
+    for (const line of read(`src/${file}`).split('\n')) {
+      windows = /^#ifdef _WIN32/.test(line) || (windows && !/^#(else|endif)/.test(line));
+      for (const [, key] of line.matchAll(/(?:case|==) (SDLK_\w+)/g)) {
+        keys[windows ? 'windows' : 'everywhere'].add(key);
+      }
+    }
+  }
+  return { everywhere: [...keys.everywhere].sort(), windows: [...keys.windows].sort() };
 }
 
+const listed = (field) => facts.controls.filter((control) => control[field]).map((control) => control[field]).sort();
+
 copies.forEach(checkCopy);
-checkControls('README.md', readmeRows(), false);
-checkControls('packaging/windows/README.txt', windowsReadmeRows(), false);
-checkControls('packaging/linux/cubarium.6.in', manualPageRows(), false);
-checkControls('web/page/index.html', pageRows(), true);
-assert.deepEqual(boundKeys(), facts.controls.filter((control) => control.key).map((control) => control.key).sort(),
-  'the keys the program binds are not those of the controls in tests/facts/facts.json');
+checkControls('README.md', readmeRows());
+checkControls('packaging/windows/README.txt', windowsReadmeRows(), { onWindows: true });
+checkControls('packaging/linux/cubarium.6.in', manualPageRows());
+checkControls('web/page/index.html', pageRows(), { onPage: true });
+const bound = boundKeys();
+assert.deepEqual(bound.everywhere, listed('key'), 'the keys the program binds are not those of tests/facts/facts.json');
+assert.deepEqual(bound.windows, listed('windowsKey'),
+  'the keys the Windows program alone binds are not those of tests/facts/facts.json');
 console.log('every copy agrees with tests/facts/facts.json');
