@@ -1,21 +1,14 @@
 # Read by cpack before it makes each package: sets SOURCE_DATE_EPOCH, which
 # cpack and rpmbuild take every timestamp in the packages from, to the one
 # date that the sources fix, so that the same sources give the same packages
-# whenever they are built. A SOURCE_DATE_EPOCH already set wins. Otherwise
-# the date comes from the file source-date-epoch, which the release's source
-# tarball carries since it has no history, or else from the time of the last
-# commit of a checkout.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  return()
-endif()
-
+# whenever they are built. The date is worked out by source_date_epoch in
+# scripts/lib/common.sh, as for every other build: a SOURCE_DATE_EPOCH already set,
+# else the file source-date-epoch that the release's source tarball carries,
+# else the time of the last commit of a checkout.
 set(source_dir "${CPACK_CUBARIUM_SOURCE_DIR}")
-if(EXISTS "${source_dir}/source-date-epoch")
-  file(STRINGS "${source_dir}/source-date-epoch" source_date LIMIT_COUNT 1)
-elseif(EXISTS "${source_dir}/.git")
-  execute_process(COMMAND git -C "${source_dir}" log -1 --format=%ct OUTPUT_VARIABLE source_date
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
+execute_process(
+  COMMAND bash -c [[. "$1/scripts/lib/common.sh" && source_date_epoch "$1"]] source-date
+          "${source_dir}" OUTPUT_VARIABLE source_date OUTPUT_STRIP_TRAILING_WHITESPACE)
 
 if(NOT source_date MATCHES "^[0-9]+$")
   message(WARNING "Neither source-date-epoch nor a git checkout gives these sources a date: "

@@ -15,16 +15,14 @@ cd "$(dirname "$0")/.."
 . scripts/lib/common.sh
 
 install_deps windows
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    if [ -f source-date-epoch ]; then
-        SOURCE_DATE_EPOCH=$(cat source-date-epoch)
-    elif git rev-parse --git-dir >/dev/null 2>&1; then
-        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    fi
-fi
 # The linker writes it into the executable's header in place of the time of
 # the build.
-[ -z "${SOURCE_DATE_EPOCH:-}" ] || export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(source_date_epoch .)
+if [ -n "$SOURCE_DATE_EPOCH" ]; then
+    export SOURCE_DATE_EPOCH
+else
+    unset SOURCE_DATE_EPOCH
+fi
 bash scripts/build-windows-sdl.sh build-windows-sdl
 quietly cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"

@@ -3,7 +3,7 @@
 # which the tree is laid out with) on the C++ of src/, web/, bench/, tests/
 # and packaging/, cmake-format (.cmake-format.py) on every CMake file, shellcheck on
 # every shell script, and ESLint (tests/web/eslint.config.js) on the
-# JavaScript of web/, tests/web/ and bench/. Installs what it lacks: the tools
+# JavaScript of web/, tests/web/, tests/facts/ and bench/. Installs what it lacks: the tools
 # through scripts/install-deps.sh lint, ESLint with `npm ci --prefix
 # tests/web`. Exits 0 when all of it is clean, and otherwise 1, after each
 # tool has named the files it finds fault with.
@@ -84,7 +84,7 @@ check_shell() {
 
 check_js() {
     local roots=() root
-    for root in web tests/web bench; do
+    for root in web tests/web tests/facts bench; do
         [ ! -d "$root" ] || roots+=("$root")
     done
     "$eslint" --config tests/web/eslint.config.js "${roots[@]}"

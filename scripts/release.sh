@@ -102,7 +102,7 @@ install_deps release web windows
 
 version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Cubarium VERSION \([0-9.]*\).*/\1/p')
 [ -n "$version" ] || fail "no project(Cubarium VERSION ...) in CMakeLists.txt"
-epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+epoch=$(source_date_epoch "$lib_root")
 [[ $epoch =~ ^[0-9]+$ ]] || fail "SOURCE_DATE_EPOCH is '$epoch', not a number of seconds"
 base=cubarium-$version
 artefacts=()

@@ -5,8 +5,31 @@
 # The root of the tree, wherever the sourcing script was started from.
 lib_root=$(CDPATH='' cd -- "$(dirname -- "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# The program's window caption, by which the scripts find its window.
-program_caption='Cubarium v2 - By Vurn'
+# A fact the tests share, from tests/facts/facts.json: the string value of a
+# top-level NAME, which that file writes on a line of its own.
+shared_fact() {
+    local value
+    value=$(sed -n "s/^  \"$1\": \"\(.*\)\",\{0,1\}\$/\1/p" "$lib_root/tests/facts/facts.json")
+    [ -n "$value" ] || fail "no string \"$1\" in tests/facts/facts.json"
+    echo "$value"
+}
+
+# The sources' date, in seconds since 1970, which every timestamp a build
+# writes is taken from, so that the same sources give the same bytes:
+# SOURCE_DATE_EPOCH when it is set; else the file source-date-epoch in the
+# tree TREE, which a release's source tarball carries since it has no
+# history; else the time of the last commit of TREE when it is a checkout.
+# Prints nothing when none gives one.
+source_date_epoch() {
+    local tree=$1
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+        echo "$SOURCE_DATE_EPOCH"
+    elif [ -f "$tree/source-date-epoch" ]; then
+        head -n 1 "$tree/source-date-epoch"
+    elif [ -e "$tree/.git" ]; then
+        git -C "$tree" log -1 --format=%ct
+    fi
+}
 
 # Ends the script with a message after its name, on standard error.
 fail() {
@@ -117,10 +140,12 @@ end_program() {
     program_pid=
 }
 
-# Prints the id of the program's window once it is on the display.
+# Prints the id of the program's window, found by its caption, once it is on
+# the display.
 wait_for_window() {
-    local window
-    window=$(timeout 30 xdotool search --sync --name "^$program_caption\$" | head -n 1) || true
+    local caption window
+    caption=$(shared_fact caption)
+    window=$(timeout 30 xdotool search --sync --name "^$caption\$" | head -n 1) || true
     [ -n "$window" ] || fail "the program's window did not appear within 30 s"
     echo "$window"
 }

@@ -262,7 +262,7 @@ ProgramInWeston::ProgramInWeston(NestedWeston &weston, const std::vector<std::st
     // The outline is the sign of a drawn frame, as on a bare X server.
     const auto drawn = [this](const Picture &output) {
         const auto box = largestBlackFramedBox(output);
-        if (box && cropped(output, *box).shareOf(outlineGrey) > 0.001) {
+        if (box && showsAFrame(cropped(output, *box))) {
             place_ = box;
         }
         return place_ || !process_.running();

@@ -20,8 +20,8 @@ constexpr seconds changeLimit{5};
 constexpr seconds exitLimit{2};
 // The program's window size and, once the display is gone, the time it has
 // to end.
-constexpr int windowWidth = 1024;
-constexpr int windowHeight = 768;
+constexpr int windowWidth = facts::windowWidth;
+constexpr int windowHeight = facts::windowHeight;
 constexpr seconds goneLimit{3};
 
 class InWeston : public ::testing::Test

@@ -1,5 +1,6 @@
 // The program as a user meets it: a real window on an X server, read back
 // pixel by pixel, driven by synthetic key presses and mouse events.
+#include "pace_judge.h"
 #include "program_test.h"
 #include "sdl_under_test.h"
 
@@ -40,8 +41,8 @@ protected:
 TEST_F(Desktop, WindowHasItsCaptionAndSize)
 {
     const WindowSize size = x().size(program().window());
-    EXPECT_EQ(size.width, 1024);
-    EXPECT_EQ(size.height, 768);
+    EXPECT_EQ(size.width, facts::windowWidth);
+    EXPECT_EQ(size.height, facts::windowHeight);
 }
 
 TEST_F(Desktop, PictureShowsOutlineAndTranslucentCubesOnBlack)
@@ -135,44 +136,6 @@ TEST_F(Desktop, ReturnReseedsThePausedWorld)
     EXPECT_GE(drawnShapes(*reseeded), freshSeedShapes) << "not a fresh seed's scattered cubes";
 }
 
-// Generations told apart by the picture's changes, with the button held so
-// that nothing else moves: how many intervals between them were seen, over
-// how long in all.
-struct Generations {
-    int intervals = 0;
-    Clock::duration span{};
-
-    double perSecond() const { return intervals / std::chrono::duration<double>(span).count(); }
-};
-
-// Times the changes of the running world's picture, grabbing one picture
-// after another: a grab takes a few tens of milliseconds, well under the
-// fastest pace. Ends when `wanted` intervals have been seen, or when the
-// picture has not changed for `quiet`: a seed may die out or stand still
-// after a few generations.
-Generations timeGenerations(ProgramOnScreen &program, int wanted, milliseconds quiet)
-{
-    Generations seen;
-    Picture last = program.grab();
-    std::optional<Clock::time_point> first;
-    auto lastChange = Clock::now();
-    while (seen.intervals < wanted && Clock::now() - lastChange < quiet) {
-        Picture now = program.grab();
-        if (now == last) {
-            continue;
-        }
-        lastChange = Clock::now();
-        if (first) {
-            ++seen.intervals;
-            seen.span = lastChange - *first;
-        } else {
-            first = lastChange;
-        }
-        last = std::move(now);
-    }
-    return seen;
-}
-
 // Pauses the running world and sows a new seed; the result is its standing
 // picture.
 std::optional<Picture> pauseOnFreshSeed(ProgramOnScreen &program)
@@ -181,37 +144,6 @@ std::optional<Picture> pauseOnFreshSeed(ProgramOnScreen &program)
     const Picture stopped = program.grab();
     program.x().tapKey(XK_Return);
     return program.nextStillPicture(stopped);
-}
-
-// Sows a new seed in place of a world that stands still, and resumes.
-bool reseedAndResume(ProgramOnScreen &program)
-{
-    // The seed is the time in whole seconds: the last one may have been
-    // drawn less than a second ago.
-    sleepFor(milliseconds(1100));
-    if (!pauseOnFreshSeed(program)) {
-        return false;
-    }
-    program.x().tapKey(XK_space);
-    return true;
-}
-
-// Times `wanted` generation intervals at the running world's pace, sowing a
-// new seed whenever the world stands still. Leaves the world running, a
-// generation just seen.
-Generations generationsAtPace(ProgramOnScreen &program, int wanted, milliseconds quiet,
-                              seconds limit)
-{
-    Generations total;
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        const Generations run = timeGenerations(program, wanted - total.intervals, quiet);
-        total.intervals += run.intervals;
-        total.span += run.span;
-        if (total.intervals >= wanted || Clock::now() >= deadline || !reseedAndResume(program)) {
-            return total;
-        }
-    }
 }
 
 // SDL takes a key's release and its next press within a few milliseconds for
@@ -224,34 +156,105 @@ void tapOver(XSession &x, unsigned long keysym, int taps)
     }
 }
 
-// The pace steps by 100 ms between 100 and 1000 ms. A generation is computed
-// in the first frame, 30 ms apart at least, once its interval has run out:
-// about 8 generations a second at 100 ms, at most 5 at 200 ms, and just under
-// 1 at 1000 ms. A loaded machine draws its frames further apart, which slows
-// the faster paces most, so the fastest is judged against the default.
-TEST_F(Desktop, UpAndDownSetThePaceAndDownAtTheSlowestPauses)
+// The cases that judge the program's pace frame by frame, on its own clock,
+// from the frames it logs (frame_log.cpp, preloaded), by the rule the page
+// is judged by too (tests/web/harness/pace.js).
+class Pace : public Desktop
+{
+protected:
+    ChildProcess::EnvironmentChanges programEnvironment() override
+    {
+        const char *preloaded = std::getenv("LD_PRELOAD");
+        std::string preload = FrameLog::preload();
+        if (preloaded != nullptr && *preloaded != '\0') {
+            preload += std::string(":") + preloaded;
+        }
+        return {{"LD_PRELOAD", preload}, {"CUBARIUM_FRAME_LOG", log_.path()}};
+    }
+
+    // The place in the log of the first frame whose loop pass read every
+    // input sent so far: the server has handed it to the program once sync
+    // returns, and the pass after the frame then being drawn drains it all.
+    std::size_t afterInput()
+    {
+        x().sync();
+        const std::size_t drawing = log_.frames().size();
+        const auto deadline = Clock::now() + seconds(10);
+        while (log_.frames().size() < drawing + 2 && Clock::now() < deadline) {
+            sleepFor(milliseconds(20));
+        }
+        return drawing + 1;
+    }
+
+    // Judges the running world at `pace` from the input sent so far until
+    // `wanted` intervals between generations have been judged, and frames
+    // have told the pace from its neighbours; each time the world stands
+    // still, a quarter of seeds do within three generations, on a new seed.
+    // Leaves the world running.
+    ::testing::AssertionResult generationsAtPace(int pace, int wanted, seconds limit)
+    {
+        std::vector<std::vector<LoggedFrame>> runs(1);
+        std::size_t start = afterInput();
+        const auto deadline = Clock::now() + limit;
+        for (;;) {
+            sleepFor(milliseconds(500));
+            const std::vector<LoggedFrame> frames = log_.frames();
+            if (frames.size() > start) {
+                runs.back().assign(frames.begin() + static_cast<std::ptrdiff_t>(start),
+                                   frames.end());
+            }
+            const PaceVerdict verdict = judgePace(pace, wanted, runs);
+            if (!verdict.fault.empty()) {
+                return ::testing::AssertionFailure() << "at " << pace << " ms: " << verdict.fault;
+            }
+            if (verdict.enough) {
+                return ::testing::AssertionSuccess();
+            }
+            if (Clock::now() >= deadline) {
+                return ::testing::AssertionFailure()
+                       << "at " << pace << " ms, after " << limit.count()
+                       << " s: " << verdict.intervals << " of " << wanted
+                       << " intervals judged (a world that stands still), " << verdict.notSlower
+                       << " frames that told the pace from a slower one, " << verdict.notFaster
+                       << " from a faster one (frames too far apart)";
+            }
+            if (verdict.over) {
+                // The seed is the time in whole seconds: the last one may
+                // have been drawn less than a second ago.
+                sleepFor(milliseconds(1100));
+                if (!pauseOnFreshSeed(program())) {
+                    return ::testing::AssertionFailure() << "no fresh seed";
+                }
+                x().tapKey(XK_space);
+                start = afterInput();
+                runs.emplace_back();
+            }
+        }
+    }
+
+private:
+    FrameLog log_;
+};
+
+// The pace steps by 100 ms between 100 and 1000 ms, from 200 ms; Up also
+// resumes a paused world, and so does Down, but at 1000 ms, where it pauses.
+TEST_F(Pace, UpAndDownSetThePaceAndDownAtTheSlowestPauses)
 {
     ASSERT_TRUE(program().holdStillOnFreshWorld());
 
     x().tapKey(XK_space);
-    const Generations usual = generationsAtPace(program(), 8, milliseconds(1000), seconds(10));
-    ASSERT_EQ(usual.intervals, 8) << "the world stood still";
-    EXPECT_LT(usual.perSecond(), 5.5) << "at 200 ms";
+    EXPECT_TRUE(generationsAtPace(facts::defaultPaceMs, 8, seconds(15)));
 
-    // As light a world again; Up also resumes it.
+    // As light a world again.
     ASSERT_TRUE(pauseOnFreshSeed(program()));
     x().tapKey(XK_Up);
-    const Generations fast = generationsAtPace(program(), 8, milliseconds(600), seconds(10));
-    ASSERT_EQ(fast.intervals, 8) << "the world stood still";
-    EXPECT_GT(fast.perSecond(), 1.3 * usual.perSecond())
-        << "at 100 ms, against " << usual.perSecond() << " a second at 200 ms";
+    EXPECT_TRUE(generationsAtPace(facts::defaultPaceMs - facts::paceStepMs, 8, seconds(15)));
 
     ASSERT_TRUE(pauseOnFreshSeed(program()));
-    tapOver(x(), XK_Down, 9);
-    const Generations slow = generationsAtPace(program(), 3, milliseconds(2500), seconds(20));
-    ASSERT_EQ(slow.intervals, 3) << "the world stood still";
-    EXPECT_GT(slow.perSecond(), 0.6) << "at 1000 ms";
-    EXPECT_LT(slow.perSecond(), 1.2) << "at 1000 ms";
+    const int stepsToSlowest =
+        (facts::slowestPaceMs - facts::defaultPaceMs + facts::paceStepMs) / facts::paceStepMs;
+    tapOver(x(), XK_Down, stepsToSlowest);
+    EXPECT_TRUE(generationsAtPace(facts::slowestPaceMs, 3, seconds(25)));
 
     // A generation has just come: the next is a second away.
     x().tapKey(XK_Down);
@@ -325,7 +328,7 @@ void sendStorm(XSession &x, Window window, int events)
         switch (pick(6)) {
         case 0:
         case 1:
-            x.pointTo(window, pick(1024), pick(768));
+            x.pointTo(window, pick(facts::windowWidth), pick(facts::windowHeight));
             break;
         case 2:
             x.button(leftButton, pick(2) == 0);

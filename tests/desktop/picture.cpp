@@ -32,6 +32,11 @@ std::optional<Box> Picture::boundsOf(Rgb colour) const
     return box;
 }
 
+bool showsAFrame(const Picture &picture)
+{
+    return picture.shareOf(outlineGrey) > facts::firstFrameOutlineShare;
+}
+
 int outlineMoves(const Picture &before, const Picture &after)
 {
     if (before.pixels.size() != after.pixels.size()) {
@@ -184,17 +189,17 @@ CubeColours cubeColours(const Picture &picture)
     for (const Rgb pixel : picture.pixels) {
         const int high = std::max({pixel.r, pixel.g, pixel.b});
         const int low = std::min({pixel.r, pixel.g, pixel.b});
-        if (high - low < 30) {
+        if (high - low < facts::tintedSpread) {
             continue;
         }
         ++colours.tinted;
-        if (high <= 101) {
+        if (high <= facts::oneLayerHighest) {
             ++colours.oneLayer;
             colours.dominant[0] |= pixel.r == high;
             colours.dominant[1] |= pixel.g == high;
             colours.dominant[2] |= pixel.b == high;
         }
-        colours.fullStrength += high >= 250;
+        colours.fullStrength += high >= facts::fullStrengthLowest;
     }
     return colours;
 }

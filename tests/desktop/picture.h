@@ -2,6 +2,8 @@
 #ifndef CUBARIUM_TESTS_PICTURE_H
 #define CUBARIUM_TESTS_PICTURE_H
 
+#include "shared_facts.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,8 +14,8 @@ struct Rgb {
 };
 
 // The colours the program draws with on its black background.
-inline constexpr Rgb black{0, 0, 0};
-inline constexpr Rgb outlineGrey{45, 45, 45};
+inline constexpr Rgb black{facts::background.r, facts::background.g, facts::background.b};
+inline constexpr Rgb outlineGrey{facts::outlineGrey.r, facts::outlineGrey.g, facts::outlineGrey.b};
 
 struct Box {
     int left, top, right, bottom; // inclusive
@@ -37,6 +39,10 @@ struct Picture {
     // The smallest box around every pixel of exactly this colour.
     std::optional<Box> boundsOf(Rgb colour) const;
 };
+
+// Whether a picture shows a drawn frame: enough of the outline's grey, which
+// an empty window never holds.
+bool showsAFrame(const Picture &picture);
 
 // Pixels that turned from outline grey to background black or back. Live
 // cells only ever cover or uncover the outline, so only a move of the

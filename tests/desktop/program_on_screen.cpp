@@ -53,8 +53,7 @@ std::optional<Picture> ProgramOnScreen::waitForFirstFrame()
 {
     // Until the program draws, the window holds whatever the server left
     // there; the outline is the sign of a drawn frame.
-    return firstPicture(patience_.firstFrame,
-                        [](const Picture &now) { return now.shareOf(outlineGrey) > 0.001; });
+    return firstPicture(patience_.firstFrame, showsAFrame);
 }
 
 std::optional<Picture> ProgramOnScreen::waitForStill()

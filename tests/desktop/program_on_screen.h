@@ -4,6 +4,7 @@
 
 #include "child_process.h"
 #include "picture.h"
+#include "shared_facts.h"
 #include "x_session.h"
 
 #include <chrono>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-inline const std::string caption = "Cubarium v2 - By Vurn";
+inline const std::string caption = facts::caption;
 
 // How long the program under test may take over each step. The limits are
 // generous: the suite runs on busy machines with two cores and a software

@@ -7,7 +7,7 @@ void ProgramTest::SetUp()
 {
     Patience patience;
     patience.window += sdlUnderTest().startAllowance;
-    program_.emplace(sdlUnderTest().command, patience);
+    program_.emplace(sdlUnderTest().command, patience, programEnvironment());
     ASSERT_TRUE(program_->ready())
         << "no window named \"" << caption << "\" drew a frame; the program ended with "
         << exitOutcome(program_->process(), std::chrono::milliseconds(0))
@@ -26,14 +26,14 @@ std::optional<Picture> ProgramTest::dragAwayFrom(const Picture &start)
 
 ::testing::AssertionResult showsOutlineAndTranslucentCubes(const Picture &picture)
 {
-    if (picture.shareOf(black) <= 0.5) {
+    if (picture.shareOf(black) <= facts::sceneBlackShare) {
         return ::testing::AssertionFailure() << "less than half of the picture is black";
     }
-    if (picture.shareOf(outlineGrey) <= 0.001) {
+    if (!showsAFrame(picture)) {
         return ::testing::AssertionFailure() << "no outline";
     }
     const CubeColours colours = cubeColours(picture);
-    if (colours.oneLayer <= 200) {
+    if (colours.oneLayer <= facts::oneLayerPixels) {
         return ::testing::AssertionFailure()
                << "only " << colours.oneLayer << " pixels seen through one translucent face";
     }

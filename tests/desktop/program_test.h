@@ -13,6 +13,8 @@ class ProgramTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
+    // What the program's environment has besides the test's own.
+    virtual ChildProcess::EnvironmentChanges programEnvironment() { return {}; }
 
     ProgramOnScreen &program() { return *program_; }
     XSession &x() { return program_->x(); }

@@ -113,7 +113,7 @@ std::optional<Window> drawnWindow(XSession &x, ProcessorTime &clock)
             x.enter(*window);
         }
         try {
-            return x.grab(*window).shareOf(outlineGrey) > 0.001;
+            return showsAFrame(x.grab(*window));
         } catch (const WindowGone &) {
             window.reset();
             return false;

@@ -46,4 +46,12 @@ module.exports = [
       globals: { ...globals.node, ...globals.browser },
     },
   },
+  {
+    // The check of the shared facts' copies runs under node alone.
+    files: ['tests/facts/**/*.js'],
+    languageOptions: {
+      sourceType: 'commonjs',
+      globals: globals.node,
+    },
+  },
 ];

@@ -13,8 +13,25 @@ if(NOT listing_result EQUAL 0)
 endif()
 
 string(REPLACE "\n" ";" cases "${listing}")
-execute_process(COMMAND "${web_node}" "${web_runner}" --list-timed OUTPUT_VARIABLE timed_listing)
+# The cases that run alone. A listing that fails, or names a case the first
+# listing does not, is a failing test of its own, and the cases are
+# registered all the same.
+execute_process(COMMAND "${web_node}" "${web_runner}" --list-timed OUTPUT_VARIABLE timed_listing
+                ERROR_VARIABLE timed_error RESULT_VARIABLE timed_result)
 string(REPLACE "\n" ";" timed_cases "${timed_listing}")
+list(REMOVE_ITEM timed_cases "")
+set(unknown_timed ${timed_cases})
+list(REMOVE_ITEM unknown_timed ${cases})
+if(NOT timed_result EQUAL 0)
+  add_test(web.ListTheTimedCases "${web_node}" "${web_runner}" --list-timed)
+  set_tests_properties(web.ListTheTimedCases PROPERTIES LABELS web)
+  set(timed_cases "")
+elseif(unknown_timed)
+  string(REPLACE ";" ", " unknown_timed "${unknown_timed}")
+  add_test(web.ListTheTimedCases sh -c [[echo "$1" >&2; exit 1]] sh
+           "run.js --list-timed names cases that --list does not: ${unknown_timed}")
+  set_tests_properties(web.ListTheTimedCases PROPERTIES LABELS web)
+endif()
 foreach(case IN LISTS cases)
   if(case STREQUAL "")
     continue()

@@ -16,21 +16,7 @@ foreach(file IN LISTS files)
   file(COPY_FILE ${source_dir}/${file} ${site}/${file})
 endforeach()
 
-# release.json, the list by which the service worker (sw.js) keeps a release
-# whole, once every other file is in place: every file of the site but the
-# worker itself, with its SHA-256, in byte order, and the release's id, the
-# SHA-256 of those lines. The same files give the same list, byte for byte.
-file(GLOB_RECURSE listed RELATIVE ${site} ${site}/*)
-list(REMOVE_ITEM listed sw.js release.json)
-list(SORT listed COMPARE STRING)
-set(lines "")
-foreach(file IN LISTS listed)
-  file(SHA256 ${site}/${file} sum)
-  list(APPEND lines "    \"${file}\": \"${sum}\"")
-endforeach()
-list(JOIN lines ",\n" entries)
-string(SHA256 id "${entries}")
-file(WRITE ${site}/release.json "{\n  \"id\": \"${id}\",\n  \"files\": {\n${entries}\n  }\n}\n")
+include(${CMAKE_CURRENT_LIST_DIR}/release_list.cmake)
 
 file(GLOB_RECURSE site_files LIST_DIRECTORIES true ${site}/*)
 foreach(entry IN LISTS site_files ITEMS ${site})

@@ -7,7 +7,7 @@ set -euo pipefail
 # shellcheck source=SCRIPTDIR/../lib.sh
 . "$(dirname "$0")/../lib.sh"
 program=$1
-caption='Cubarium v2 - By Vurn'
+caption=$(shared_fact caption)
 
 errors=$(mktemp)
 at_exit rm -f "$errors"

@@ -8,6 +8,7 @@ const {
   endedText, paceText, reseedsThePausedWorld, holdsThePauseUntilResumed, expectStatus,
 } = require('../harness/checks');
 const { onRunningPage } = require('../harness/page');
+const { PaceJudge, judgedEnough } = require('../harness/pace');
 const { poll, sleep } = require('../harness/poll');
 
 // The pace is 200 ms: the next generation is due at once, give or take a busy
@@ -32,83 +33,9 @@ async function pausesAndResumes(program, pause, resume, holdBy) {
   await holdsThePauseUntilResumed(program, resume, resumeLimit);
 }
 
-// The program's pacing, judged frame by frame from the page's records: a
-// frame computes a generation when at least the pace has passed, on the
-// program's own clock, since the interval last restarted, which it does at
-// every frame that found it due. Where the browser draws its frames, however
-// late, the generations must come exactly there, so a busy machine changes
-// which frames are judged, never the verdict. A generation shows as a change
-// of the drawn vertices. One that changes nothing is of a world that stands
-// still, and it then stands still for good: a change after one is a
-// generation missed where it was due.
-class PaceJudge {
-  constructor(pace) {
-    this.pace = pace;
-    this.world = undefined;
-    this.restart = null;
-    this.firstClock = null;
-    this.lastClock = null;
-    this.still = null;
-    this.stillClock = null;
-    this.intervals = 0;
-    // Frames that tell this pace from the next step slower (a generation
-    // sooner than that step's) and from the next step faster (a frame, in
-    // a world that went on changing, with none where that step had one).
-    this.notSlower = 0;
-    this.notFaster = 0;
-    this.fasterWouldHave = false;
-  }
-
-  // The frame's verdict: null, or what was wrong with it.
-  see([, , , clock, world]) {
-    if (clock === null) {
-      return 'a frame came with no reading of the program\'s clock';
-    }
-    const changed = this.world !== undefined && world !== this.world;
-    this.world = world;
-    this.firstClock ??= clock;
-    this.lastClock = clock;
-    if (this.restart === null) {
-      // A fresh seed always changes in its first generation.
-      this.restart = changed ? clock : null;
-      return null;
-    }
-    if (changed && this.still !== null) {
-      return `no generation at the frame ${this.still} ms after the previous one, at a pace of ${this.pace} ms, ` +
-        `yet the world changed ${clock - this.stillClock} ms later`;
-    }
-    const since = clock - this.restart;
-    if (since < this.pace) {
-      this.fasterWouldHave ||= since >= this.pace - 100;
-      return changed ? `a generation ${since} ms after the previous one, at a pace of ${this.pace} ms` : null;
-    }
-    this.restart = clock;
-    if (!changed) {
-      this.stillClock ??= clock;
-      this.still ??= since;
-      this.fasterWouldHave = false;
-      return null;
-    }
-    ++this.intervals;
-    this.notSlower += since < this.pace + 100 ? 1 : 0;
-    this.notFaster += this.fasterWouldHave ? 1 : 0;
-    this.fasterWouldHave = false;
-    return null;
-  }
-
-  // Whether the run is over: two paces on from where the world stood still,
-  // long enough for a generation missed there to show, or from the start of
-  // a world that may have stood still before it.
-  over() {
-    if (this.still !== null) {
-      return this.lastClock - this.stillClock >= 2 * this.pace;
-    }
-    return this.restart === null && this.firstClock !== null && this.lastClock - this.firstClock >= 2 * this.pace;
-  }
-}
-
-// Judges the frames from the `from`-th on at `pace` until the world stands
-// still; the judge of the run.
+// Judges the frames from the `from`-th on at `pace` (the pacing rule,
+// harness/pace.js, on the page's records) until the world stands still; the
+// judge of the run.
 async function judgeARun(program, pace, from, enough) {
   const judge = new PaceJudge(pace);
   let next = from;
@@ -117,7 +44,7 @@ async function judgeARun(program, pace, from, enough) {
     const frames = await program.framesSince(next);
     next += frames.length;
     for (const frame of frames) {
-      const fault = judge.see(frame);
+      const fault = judge.see(frame[3], frame[4]);
       assert.equal(fault, null, fault);
       if (judge.over() || enough(judge)) {
         break;
@@ -143,8 +70,11 @@ async function pauseOnFreshSeed(program) {
 // world running.
 async function generationsAtPace(program, pace, wanted, from, limit = 40000) {
   const total = { intervals: 0, notSlower: 0, notFaster: 0 };
-  const enough = (judge) => total.intervals + judge.intervals >= wanted && total.notSlower + judge.notSlower > 0 &&
-    (pace === 100 || total.notFaster + judge.notFaster > 0);
+  const enough = (judge) => judgedEnough(pace, wanted, {
+    intervals: total.intervals + judge.intervals,
+    notSlower: total.notSlower + judge.notSlower,
+    notFaster: total.notFaster + judge.notFaster,
+  });
   const deadline = Date.now() + limit;
   let start = from;
   for (;;) {

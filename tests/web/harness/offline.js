@@ -62,7 +62,7 @@ function makeRelease(siteDir, label) {
       fs.appendFileSync(file, customSection(releaseMark, label));
     }
   }
-  execFileSync(path.join(tree, 'web', 'release-list.sh'), [dir]);
+  execFileSync('cmake', ['-D', `site=${dir}`, '-P', path.join(tree, 'web', 'page', 'release_list.cmake')]);
   return { label, dir, scripts: scripts.sort() };
 }
 

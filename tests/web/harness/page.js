@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { launchBrowser } = require('./browsers');
-const { Picture, outlineGrey, outlineMoves } = require('./picture');
+const { Picture, outlineGrey, showsAFrame, outlineMoves } = require('./picture');
 const { poll, sleep } = require('./poll');
 const { serveSite } = require('./server');
 
@@ -288,7 +288,7 @@ class ProgramOnPage {
 
   // Waits for the first frame with the outline on it.
   waitForFirstFrame() {
-    return this.firstPicture(patience.firstFrame, (now) => now.shareOf(outlineGrey) > 0.001);
+    return this.firstPicture(patience.firstFrame, showsAFrame);
   }
 
   // The page has started: it runs and shows its first frame.

@@ -2,9 +2,10 @@
 // What the canvas shows, as the desktop suite reads a window: the colours the
 // program draws with, and the measures the cases judge a picture by.
 const { PNG } = require('pngjs');
+const facts = require('../../facts/facts.json');
 
-const black = [0, 0, 0];
-const outlineGrey = [45, 45, 45];
+const { background: black, outlineGrey } = facts.colours;
+const measures = facts.picture;
 
 class Picture {
   // `rgba`: width * height pixels, four bytes each, row by row. A screenshot
@@ -62,6 +63,12 @@ class Picture {
     }
     return box && { ...box, width: box.right - box.left + 1, height: box.bottom - box.top + 1 };
   }
+}
+
+// Whether a picture shows a drawn frame: enough of the outline's grey, which
+// an empty canvas never holds.
+function showsAFrame(picture) {
+  return picture.shareOf(outlineGrey) > measures.firstFrameOutlineShare;
 }
 
 // Pixels that turned from outline grey to background black or back. Live
@@ -144,18 +151,18 @@ function cubeColours(picture) {
     const b = picture.rgba[i + 2];
     const high = Math.max(r, g, b);
     const low = Math.min(r, g, b);
-    if (high - low < 30) {
+    if (high - low < measures.tintedSpread) {
       continue;
     }
     ++colours.tinted;
     // Seen through one face over the background, a face's colour reaches 100
     // of 255 at most: the faces' alpha.
-    if (high <= 101) {
+    if (high <= measures.oneLayerHighest) {
       ++colours.oneLayer;
       const hue = hueOf(r, g, b, high, low);
       colours.hues[hue] = (colours.hues[hue] || 0) + 1;
     }
-    colours.fullStrength += high >= 250 ? 1 : 0;
+    colours.fullStrength += high >= measures.fullStrengthLowest ? 1 : 0;
   }
   return colours;
 }
@@ -169,14 +176,14 @@ function clearHues(colours) {
 // draws it (the grey outline and translucent cubes of several hues on black),
 // or null when it does.
 function sceneFault(picture) {
-  if (picture.shareOf(black) <= 0.5) {
+  if (picture.shareOf(black) <= measures.sceneBlackShare) {
     return 'less than half of the picture is black';
   }
-  if (picture.shareOf(outlineGrey) <= 0.001) {
+  if (!showsAFrame(picture)) {
     return 'no outline';
   }
   const colours = cubeColours(picture);
-  if (colours.oneLayer <= 200) {
+  if (colours.oneLayer <= measures.oneLayerPixels) {
     return `only ${colours.oneLayer} pixels seen through one translucent face`;
   }
   // Where many faces overlap they may add up to full strength, but that is
@@ -191,4 +198,4 @@ function sceneFault(picture) {
   return null;
 }
 
-module.exports = { Picture, outlineGrey, outlineMoves, drawnShapes, sceneFault };
+module.exports = { Picture, outlineGrey, showsAFrame, outlineMoves, drawnShapes, sceneFault };
