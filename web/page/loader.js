@@ -1,0 +1,179 @@
+'use strict';
+// Loading the program without holding the page: the graphics warmed up on a
+// thread of their own, cubarium.wasm compiled by the browser as its bytes
+// come in, with the bar counting them, and a download that stalls said so,
+// with a way to try again.
+window.CubariumLoader = (function () {
+  // A download that has brought nothing for this long has stalled.
+  const stallPatience = 10000;
+  // Past this the warm-up is not waited for: the page makes its context
+  // anyway, only on its own thread.
+  const warmUpPatience = 5000;
+
+  // The first WebGL context a page makes has the browser start its graphics
+  // (in Chromium, a GPU process's context, a few hundred milliseconds), and
+  // the page's thread waits for it. Made first in a worker, that wait is the
+  // worker's: the page's own context then comes at once.
+  function warmUp() {
+    try {
+      new OffscreenCanvas(1, 1).getContext('webgl');
+    } finally {
+      postMessage('warm');
+    }
+  }
+
+  function warmGraphics() {
+    if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') {
+      return Promise.resolve();
+    }
+    return new Promise((resolve) => {
+      const url = URL.createObjectURL(new Blob([`(${warmUp})();`], { type: 'text/javascript' }));
+      let worker = null;
+      let timer = null;
+      const done = () => {
+        clearTimeout(timer);
+        worker?.terminate();
+        URL.revokeObjectURL(url);
+        resolve();
+      };
+      try {
+        worker = new Worker(url);
+      } catch {
+        done();
+        return;
+      }
+      worker.onmessage = done;
+      worker.onerror = done;
+      timer = setTimeout(done, warmUpPatience);
+    });
+  }
+
+  // A task of its own, after the browser has had the chance to paint.
+  function nextTask() {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve();
+      requestAnimationFrame(() => channel.port2.postMessage(null));
+    });
+  }
+
+  // Content-Length gives the number of the .wasm's bytes only when the host
+  // sends them as they are: a host that compresses them counts the
+  // compressed bytes there, and fetch hands over the decoded ones. Without a
+  // number the bar only says that it loads.
+  function decodedLength(response) {
+    const encoding = (response.headers.get('content-encoding') || 'identity').trim().toLowerCase();
+    const length = Number(response.headers.get('content-length'));
+    return encoding === 'identity' && Number.isSafeInteger(length) && length > 0 ? length : null;
+  }
+
+  // The stall's message and its button, in place of the loading message
+  // while it lasts.
+  function stallNotice() {
+    const message = document.getElementById('message');
+    const retry = document.getElementById('retry');
+    const loadingText = message.textContent;
+    return {
+      show(onRetry) {
+        document.body.dataset.state = 'stalled';
+        message.textContent = 'The download of Cubarium has stalled: nothing has come in for ' +
+          `${stallPatience / 1000} seconds.`;
+        retry.hidden = false;
+        retry.onclick = onRetry;
+      },
+      hide() {
+        if (document.body.dataset.state === 'stalled') {
+          document.body.dataset.state = 'loading';
+          message.textContent = loadingText;
+        }
+        retry.hidden = true;
+        retry.onclick = null;
+      },
+    };
+  }
+
+  // One download of the program, compiled as it comes in: its bytes pass
+  // through a stream of the page's own, which counts them on the bar and
+  // watches for a stall. `offerRetry` is called when it stalls, with what
+  // starts it again.
+  function attempt(url, progress, notice) {
+    const controller = new AbortController();
+    let stalled = null;
+    const watch = () => {
+      clearTimeout(stalled);
+      notice.hide();
+      stalled = setTimeout(() => notice.show(() => controller.abort()), stallPatience);
+    };
+    const finish = () => {
+      clearTimeout(stalled);
+      notice.hide();
+    };
+    const compiled = (async () => {
+      watch();
+      const response = await fetch(url, { signal: controller.signal });
+      if (!response.ok) {
+        throw new Error(`${url}: HTTP ${response.status} ${response.statusText}`);
+      }
+      const total = decodedLength(response);
+      progress.removeAttribute('value');
+      if (total !== null) {
+        progress.max = total;
+        progress.value = 0;
+      }
+      let received = 0;
+      const reader = response.body.getReader();
+      const counted = new ReadableStream({
+        async pull(stream) {
+          const { done, value } = await reader.read();
+          if (done) {
+            clearTimeout(stalled);
+            stream.close();
+            return;
+          }
+          watch();
+          received += value.length;
+          if (total !== null) {
+            progress.value = Math.min(received, total);
+          }
+          stream.enqueue(value);
+        },
+        cancel: (why) => reader.cancel(why),
+      });
+      return WebAssembly.compileStreaming(new Response(counted, { headers: { 'content-type': 'application/wasm' } }));
+    })();
+    compiled.then(finish, finish);
+    return { compiled, retried: () => controller.signal.aborted };
+  }
+
+  // The program's module, compiled; a stalled download the visitor starts
+  // again is fetched anew.
+  async function compileProgram(url, progress) {
+    const notice = stallNotice();
+    for (;;) {
+      const current = attempt(url, progress, notice);
+      try {
+        return await current.compiled;
+      } catch (error) {
+        if (!current.retried()) {
+          throw error;
+        }
+      }
+    }
+  }
+
+  // Starts the download at once; `instantiate` makes the program of it with
+  // the runtime's imports once they are known.
+  function fetchProgram(url, progress) {
+    const compiled = compileProgram(url, progress);
+    // Its failure is told by `instantiate`, if the page gets that far.
+    compiled.catch(() => {});
+    return {
+      async instantiate(imports) {
+        const module = await compiled;
+        return { module, instance: await WebAssembly.instantiate(module, imports) };
+      },
+    };
+  }
+
+  return { warmGraphics, nextTask, fetchProgram };
+})();
