@@ -94,19 +94,37 @@ window.CubariumLoader = (function () {
 
   // One download of the program, compiled as it comes in: its bytes pass
   // through a stream of the page's own, which counts them on the bar and
-  // watches for a stall. `offerRetry` is called when it stalls, with what
-  // starts it again.
+  // watches for a stall. `abandoned` settles when the visitor, told of a
+  // stall, tries again: the download is dropped, and its compile is left
+  // waiting for bytes that never come, which fails nothing and says nothing
+  // (an error in the stream would, in one browser, on the console).
   function attempt(url, progress, notice) {
     const controller = new AbortController();
+    let reader = null;
     let stalled = null;
+    let giveUp;
+    const abandoned = new Promise((resolve) => {
+      giveUp = resolve;
+    });
+    const dropped = () => controller.signal.aborted;
+    const drop = () => {
+      notice.hide();
+      if (reader) {
+        reader.cancel().catch(() => {});
+      }
+      controller.abort();
+      giveUp();
+    };
     const watch = () => {
       clearTimeout(stalled);
       notice.hide();
-      stalled = setTimeout(() => notice.show(() => controller.abort()), stallPatience);
+      stalled = setTimeout(() => notice.show(drop), stallPatience);
     };
     const finish = () => {
       clearTimeout(stalled);
-      notice.hide();
+      if (!dropped()) {
+        notice.hide();
+      }
     };
     const compiled = (async () => {
       watch();
@@ -121,14 +139,17 @@ window.CubariumLoader = (function () {
         progress.value = 0;
       }
       let received = 0;
-      const reader = response.body.getReader();
+      reader = response.body.getReader();
       const counted = new ReadableStream({
         async pull(stream) {
           const { done, value } = await reader.read();
+          if (dropped()) {
+            return new Promise(() => {});
+          }
           if (done) {
             clearTimeout(stalled);
             stream.close();
-            return;
+            return undefined;
           }
           watch();
           received += value.length;
@@ -136,13 +157,13 @@ window.CubariumLoader = (function () {
             progress.value = Math.min(received, total);
           }
           stream.enqueue(value);
+          return undefined;
         },
-        cancel: (why) => reader.cancel(why),
       });
       return WebAssembly.compileStreaming(new Response(counted, { headers: { 'content-type': 'application/wasm' } }));
-    })();
+    })().catch((error) => (dropped() ? new Promise(() => {}) : Promise.reject(error)));
     compiled.then(finish, finish);
-    return { compiled, retried: () => controller.signal.aborted };
+    return { compiled, abandoned };
   }
 
   // The program's module, compiled; a stalled download the visitor starts
@@ -151,12 +172,10 @@ window.CubariumLoader = (function () {
     const notice = stallNotice();
     for (;;) {
       const current = attempt(url, progress, notice);
-      try {
-        return await current.compiled;
-      } catch (error) {
-        if (!current.retried()) {
-          throw error;
-        }
+      const abandoned = current.abandoned.then(() => null);
+      const module = await Promise.race([current.compiled, abandoned]);
+      if (module !== null) {
+        return module;
       }
     }
   }
