@@ -1,43 +1,48 @@
 'use strict';
 // Loading the program without holding the page: the graphics warmed up on a
-// thread of their own, cubarium.wasm compiled by the browser as its bytes
-// come in, with the bar counting them, and a download that stalls said so,
-// with a way to try again.
-window.CubariumLoader = (function () {
+// thread of their own (this script again, run as a worker), cubarium.wasm
+// compiled by the browser as its bytes come in, with the bar counting them,
+// and a download that stalls said so, with a way to try again.
+
+// The first WebGL context a page makes has the browser start its graphics
+// (in Chromium, a GPU process's context, a few hundred milliseconds), and
+// the page's thread waits for it. Made first in a worker, that wait is the
+// worker's: the page's own context then comes at once.
+function cubariumWarmUp() {
+  try {
+    new OffscreenCanvas(1, 1).getContext('webgl');
+  } finally {
+    postMessage('warm');
+  }
+}
+
+if (typeof window === 'undefined') {
+  cubariumWarmUp();
+} else {
+  window.CubariumLoader = cubariumLoader();
+}
+
+function cubariumLoader() {
   // A download that has brought nothing for this long has stalled.
   const stallPatience = 10000;
   // Past this the warm-up is not waited for: the page makes its context
   // anyway, only on its own thread.
   const warmUpPatience = 5000;
 
-  // The first WebGL context a page makes has the browser start its graphics
-  // (in Chromium, a GPU process's context, a few hundred milliseconds), and
-  // the page's thread waits for it. Made first in a worker, that wait is the
-  // worker's: the page's own context then comes at once.
-  function warmUp() {
-    try {
-      new OffscreenCanvas(1, 1).getContext('webgl');
-    } finally {
-      postMessage('warm');
-    }
-  }
-
   function warmGraphics() {
     if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function') {
       return Promise.resolve();
     }
     return new Promise((resolve) => {
-      const url = URL.createObjectURL(new Blob([`(${warmUp})();`], { type: 'text/javascript' }));
       let worker = null;
       let timer = null;
       const done = () => {
         clearTimeout(timer);
         worker?.terminate();
-        URL.revokeObjectURL(url);
         resolve();
       };
       try {
-        worker = new Worker(url);
+        worker = new Worker('loader.js');
       } catch {
         done();
         return;
@@ -195,4 +200,4 @@ window.CubariumLoader = (function () {
   }
 
   return { warmGraphics, nextTask, fetchProgram };
-})();
+}
