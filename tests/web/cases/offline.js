@@ -5,7 +5,6 @@
 // Every case has two releases of the site at hand, A and B, whose files say
 // which one they belong to.
 const assert = require('node:assert/strict');
-const { isDeepStrictEqual } = require('node:util');
 const { withReleases, openTab, holdWasmFetch, releasesOnPage, wholly, waitForWorker } = require('../harness/offline');
 const { poll } = require('../harness/poll');
 
