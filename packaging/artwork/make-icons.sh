@@ -142,8 +142,8 @@ convert "$work/square.png" -filter Lanczos -resize 256x256 -unsharp 0x0.75 \
 convert "$work/square.png" -filter Lanczos -resize 180x180 -unsharp 0x0.75 \
     +dither -colors 16 -strip "PNG8:$out/web/page/icons/apple-touch-icon.png"
 convert "$work/square.png" -background black -gravity center -extent 1172x1172 \
-    -filter Lanczos -resize 256x256 -unsharp 0x0.75 +dither -colors 16 -scale 200% \
-    -strip "PNG8:$out/web/page/icons/maskable-512.png"
+    -filter Lanczos -resize 192x192 -unsharp 0x0.75 +dither -colors 16 \
+    -strip "PNG8:$out/web/page/icons/maskable-192.png"
 # The page's favicons are the desktop's small icons, drawn to be legible.
 cp "$(icon_file 16)" "$out/web/page/icons/favicon-16.png"
 cp "$(icon_file 32)" "$out/web/page/icons/favicon-32.png"
