@@ -73,13 +73,17 @@ function cubariumLoader() {
   }
 
   // The stall's message and its button, in place of the loading message
-  // while it lasts.
+  // while it lasts; a page that has settled otherwise meanwhile (no WebGL,
+  // say) keeps what it says.
   function stallNotice() {
     const message = document.getElementById('message');
     const retry = document.getElementById('retry');
     const loadingText = message.textContent;
     return {
       show(onRetry) {
+        if (document.body.dataset.state !== 'loading') {
+          return;
+        }
         document.body.dataset.state = 'stalled';
         message.textContent = 'The download of Cubarium has stalled: nothing has come in for ' +
           `${stallPatience / 1000} seconds.`;
