@@ -6,12 +6,17 @@
   if (!('serviceWorker' in navigator)) {
     return;
   }
+  // The note is a live region, in the page from the start so that what it
+  // comes to say is announced; it shows only once it says something.
   const offer = document.getElementById('update');
+  const note = document.getElementById('update-note');
   const reload = document.getElementById('update-reload');
 
   navigator.serviceWorker.addEventListener('message', (event) => {
-    if (event.data?.type === 'cubarium-release-ready' && offer.hidden) {
-      offer.hidden = false;
+    if (event.data?.type === 'cubarium-release-ready' && reload.hidden) {
+      offer.dataset.offered = '';
+      note.textContent = 'A new version of Cubarium has come in.';
+      reload.hidden = false;
     }
   });
   reload.addEventListener('click', () => window.location.reload());

@@ -113,8 +113,9 @@ cases['Offline.ReloadsAndRunsWithNoNetwork'] = (context) => withReleases(context
 // Waits until the page offers a reload into a newer release, and takes it.
 async function takeTheOffer(program) {
   const shown = () => program.page.evaluate(() => {
-    const offer = document.getElementById('update');
-    return !offer.hidden && offer.offsetParent !== null;
+    const reload = document.getElementById('update-reload');
+    return !reload.hidden && reload.offsetParent !== null &&
+      document.getElementById('update-note').textContent !== '';
   });
   assert.ok(await poll(shown, (now) => now, loadLimit), 'no offer of the new release');
   await Promise.all([
@@ -125,7 +126,8 @@ async function takeTheOffer(program) {
 }
 
 async function offered(program) {
-  return program.page.evaluate(() => !document.getElementById('update').hidden);
+  return program.page.evaluate(() => !document.getElementById('update-reload').hidden ||
+    document.getElementById('update-note').textContent !== '');
 }
 
 // A release the host has put up since the last visit: the reload is the
