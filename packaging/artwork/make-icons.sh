@@ -6,8 +6,9 @@
 # the icon sizes from 48 px up, the desktop's and the page's alike. Below
 # that the picture would be a dark blur: the 16, 24 and 32 px icons are
 # drawn from the same scene instead, the box's outline and a few cubes, one
-# pixel to a line. The desktop's icons, which the Windows icon is made of,
-# are a tile with rounded corners, 32-bit with alpha. The program's clocks
+# pixel to a line, and the page's favicons are the 16 and 32 px ones. The
+# desktop's icons, which the Windows icon is made of, are a tile with rounded
+# corners, 32-bit with alpha. The program's clocks
 # are wound by packaging/artwork/icon_clock.cpp, preloaded: the world is seeded from
 # one fixed second and the frames fall at fixed instants, so every run draws
 # the same picture.
@@ -135,4 +136,15 @@ convert "$work/square.png" -filter Lanczos -resize 192x192 -unsharp 0x0.75 \
     +dither -colors 16 -strip "PNG8:$out/web/page/icons/icon-192.png"
 convert "$work/square.png" -filter Lanczos -resize 256x256 -unsharp 0x0.75 \
     +dither -colors 16 -scale 200% -strip "PNG8:$out/web/page/icons/icon-512.png"
+# The page's apple-touch-icon, and its maskable icon: the picture inside the
+# middle 56 %, whose corners stay within the circle of the safe zone that
+# every mask keeps, on the picture's own black.
+convert "$work/square.png" -filter Lanczos -resize 180x180 -unsharp 0x0.75 \
+    +dither -colors 16 -strip "PNG8:$out/web/page/icons/apple-touch-icon.png"
+convert "$work/square.png" -background black -gravity center -extent 1172x1172 \
+    -filter Lanczos -resize 192x192 -unsharp 0x0.75 +dither -colors 16 \
+    -strip "PNG8:$out/web/page/icons/maskable-192.png"
+# The page's favicons are the desktop's small icons, drawn to be legible.
+cp "$(icon_file 16)" "$out/web/page/icons/favicon-16.png"
+cp "$(icon_file 32)" "$out/web/page/icons/favicon-32.png"
 echo "Icons written to $out/packaging/artwork/icons and $out/web/page/icons"

@@ -77,12 +77,13 @@ window.CubariumDrawingBuffer = (function () {
     }
   }
 
+  // Sized first, the buffer is made once, at its size.
   function createContext(canvas) {
+    fit(canvas);
     context = canvas.getContext('webgl', attributes);
     if (!context) {
       return null;
     }
-    fit(canvas);
     // The canvas's size in device pixels changes with its CSS size, the
     // window's, the page zoom and the screen's ratio: where the browser can
     // watch that, it tells all of them. The layer also looks at the ratio

@@ -3,7 +3,7 @@
 // hands the program (its keys, whole wheel notches, one-finger drags and
 // pinches, a held spin, steps of a turn) or leaves to the browser; then it
 // starts the program.
-/* global CubariumDrawingBuffer */
+/* global CubariumDrawingBuffer, CubariumLoader */
 (function () {
   const canvas = document.getElementById('canvas');
   const message = document.getElementById('message');
@@ -484,56 +484,6 @@
     show('running', '');
   }
 
-  // --- Loading: the .wasm's bytes counted as they come. Content-Length
-  // gives their number only when the host sends them as they are: a host
-  // that compresses them counts the compressed bytes there, and fetch hands
-  // over the decoded ones. Without a number the bar only says that it loads.
-  function decodedLength(response) {
-    const encoding = (response.headers.get('content-encoding') || 'identity').trim().toLowerCase();
-    const length = Number(response.headers.get('content-length'));
-    return encoding === 'identity' && Number.isSafeInteger(length) && length > 0 ? length : null;
-  }
-
-  function joined(chunks, length) {
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
-  }
-
-  async function fetchProgram() {
-    const response = await fetch('cubarium.wasm');
-    if (!response.ok) {
-      throw new Error('cubarium.wasm: HTTP ' + response.status + ' ' + response.statusText);
-    }
-    if (!response.body) {
-      return response.arrayBuffer();
-    }
-    const total = decodedLength(response);
-    if (total !== null) {
-      progress.max = total;
-      progress.value = 0;
-    }
-    const chunks = [];
-    let received = 0;
-    const reader = response.body.getReader();
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) {
-        break;
-      }
-      chunks.push(value);
-      received += value.length;
-      if (total !== null) {
-        progress.value = Math.min(received, total);
-      }
-    }
-    return joined(chunks, received);
-  }
-
   // --- Back and forward. The runtime's SDL would end the program on
   // `unload`, when the program has nothing left to do: such a handler only
   // keeps the browser from keeping the page, running world and all, for the
@@ -564,7 +514,7 @@
     console.error(text);
   }
 
-  function start() {
+  async function start() {
     if (window.location.protocol === 'file:') {
       cannotStart('not-served', notServedText);
       return;
@@ -586,10 +536,13 @@
       loadFailed('this browser\'s WebAssembly has no SIMD');
       return;
     }
-    if (typeof CubariumDrawingBuffer === 'undefined') {
-      loadFailed('drawing_buffer.js could not be fetched');
+    if (typeof CubariumDrawingBuffer === 'undefined' || typeof CubariumLoader === 'undefined') {
+      loadFailed('drawing_buffer.js or loader.js could not be fetched');
       return;
     }
+    const program = CubariumLoader.fetchProgram('cubarium.wasm', progress);
+    await CubariumLoader.warmGraphics();
+    await CubariumLoader.nextTask();
     // Made here, so that the page knows it has a drawing buffer before it
     // starts the program.
     const gl = CubariumDrawingBuffer.createContext(canvas);
@@ -605,12 +558,14 @@
         lastErrorLine = line;
       },
       instantiateWasm(imports, receive) {
-        fetchProgram()
-          .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        program.instantiate(imports)
           .then((result) => receive(result.instance, result.module))
           .catch(failure);
         return {};
       },
+      // Given this, the runtime starts the program in a task after the one
+      // that instantiates it.
+      setStatus() {},
       onRuntimeInitialized() {
         started = true;
       },
@@ -647,5 +602,5 @@
     document.body.appendChild(script);
   }
 
-  start();
+  start().catch(failure);
 })();

@@ -3,10 +3,12 @@
 # `cmake -D site=FOLDER -P release_list.cmake`, for a site changed after its
 # assembly (the browser tests' releases, tests/web/harness/offline.js).
 # It is the list by which the service worker (sw.js) keeps a release whole:
-# every file of the site but the worker itself, with its SHA-256, in byte order, and the release's id, the
-# SHA-256 of those lines. The same files give the same list, byte for byte.
+# every file of the site but the worker itself and the picture for a shared
+# link (preview.jpg, which the page never loads), with its SHA-256, in byte
+# order, and the release's id, the SHA-256 of those lines. The same files
+# give the same list, byte for byte.
 file(GLOB_RECURSE listed RELATIVE ${site} ${site}/*)
-list(REMOVE_ITEM listed sw.js release.json)
+list(REMOVE_ITEM listed sw.js release.json preview.jpg)
 list(SORT listed COMPARE STRING)
 set(lines "")
 foreach(file IN LISTS listed)

@@ -1,7 +1,8 @@
 'use strict';
 // The site's service worker: keeps the last complete release of the site so
-// that the page loads and runs with no network, looks for a newer release on
-// the host at every visit, and serves every load all its files from one
+// that the page loads and runs with no network, serves a visit the release
+// kept at once while it looks on the host for a newer one, tells the page
+// when one has come in, and serves every load all its files from one
 // release.
 //
 // A release is the list the build writes into release.json: every file of the
@@ -22,9 +23,6 @@ const bindingPrefix = new URL('.cubarium/client/', scope).href;
 const downloadPrefix = new URL('.cubarium/download/', scope).href;
 const pageUrl = new URL('index.html', scope).href;
 
-// How long a visit waits for a newer release before it takes the one kept:
-// on a slow network the newer one goes on coming in, for the next visit.
-const patience = 3000;
 // A page's binding is kept this long even before the page shows up among
 // the worker's clients, which it does only once its HTML has arrived.
 const bindingGrace = 60000;
@@ -34,8 +32,6 @@ const downloadGrace = 300000;
 
 const installing = new Map();
 const bindings = new Map();
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
@@ -180,14 +176,25 @@ async function prune() {
   }
 }
 
-// A visit: the host's newest release if it comes in soon enough, else the one
-// kept; with neither (nothing kept yet), the network as if there were no
-// worker.
+// Tells the page, or every page, whose release is not `id`, the one kept
+// from now on, that a newer one has come in: it offers a reload into it.
+async function announce(id, clients) {
+  for (const client of clients) {
+    if (await boundRelease(client.id) !== id) {
+      client.postMessage({ type: 'cubarium-release-ready' });
+    }
+  }
+}
+
+// A visit: the release kept, at once, whatever the network does; the host's
+// newest is looked for meanwhile, and the pages are told once it is in. With
+// nothing kept yet, the network as if there were no worker.
 async function visit(event) {
   const update = refresh();
-  event.waitUntil(update.then(prune, () => {}));
-  const fresh = await Promise.race([update.catch(() => null), sleep(patience).then(() => null)]);
-  const id = fresh || await readState(currentKey);
+  event.waitUntil(update
+    .then(async (id) => announce(id, await self.clients.matchAll({ type: 'window' })), () => {})
+    .then(prune));
+  const id = await readState(currentKey);
   const page = await fromRelease(id, pageUrl);
   if (!page) {
     return fetch(event.request);
@@ -211,6 +218,14 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(prune());
+});
+
+// A page that has just started asks whether a newer release than its own
+// came in before it could hear of it.
+self.addEventListener('message', (event) => {
+  if (event.data?.type === 'cubarium-release-asked' && event.source) {
+    event.waitUntil(readState(currentKey).then((id) => announce(id, [event.source])));
+  }
 });
 
 self.addEventListener('fetch', (event) => {

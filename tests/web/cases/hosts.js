@@ -73,6 +73,28 @@ for (const [encoding, transfer] of uncounted) {
   };
 }
 
+// A download that stops half way: about 10 s on, the page says it has
+// stalled and offers to try again, which fetches the program anew and runs
+// it; with a count of the bytes or without.
+const stalledText = 'The download of Cubarium has stalled: nothing has come in for 10 seconds.';
+for (const encoding of ['identity', 'br']) {
+  cases[`Hosts.AStalledDownloadOffersToTryAgain${named[encoding]}`] = async (context) => {
+    const site = await serveSite(context.siteDir, { encoding, stall: ['cubarium.wasm'] });
+    await onPage(context, async (program) => {
+      assert.equal(await program.state(), 'stalled', `the page's state; it says: ${await program.message()}`);
+      assert.equal(await program.message(), stalledText);
+      const retry = await program.page.$('#retry');
+      const box = await retry.boundingBox();
+      assert.ok(box, 'no Try again shown');
+      const asked = () => site.served.filter((file) => file.name === 'cubarium.wasm').length;
+      assert.equal(asked(), 1, 'cubarium.wasm asked for before Try again');
+      await program.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      await runs(program, 'tried again');
+      assert.ok(asked() >= 2, 'cubarium.wasm was not asked for again');
+    }, { site });
+  };
+}
+
 // The service worker keeps what a compressing host sent, decoded, and the
 // page runs from it: reloaded, and with the host out of reach.
 cases['Hosts.RunsOfflineAfterACompressingHost'] = async (context) => {

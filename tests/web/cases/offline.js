@@ -5,7 +5,6 @@
 // Every case has two releases of the site at hand, A and B, whose files say
 // which one they belong to.
 const assert = require('node:assert/strict');
-const { isDeepStrictEqual } = require('node:util');
 const { withReleases, openTab, holdWasmFetch, releasesOnPage, wholly, waitForWorker } = require('../harness/offline');
 const { poll } = require('../harness/poll');
 
@@ -111,19 +110,60 @@ cases['Offline.ReloadsAndRunsWithNoNetwork'] = (context) => withReleases(context
   assert.deepEqual(await visit(program, host.url), wholly(a), 'a new visit with no network');
 });
 
-// A release the host has put up since the last visit: the visitor has it at
-// the latest on the second reload, every load wholly one release, and it is
-// the one kept from then on.
+// Waits until the page offers a reload into a newer release, and takes it.
+async function takeTheOffer(program) {
+  const shown = () => program.page.evaluate(() => {
+    const reload = document.getElementById('update-reload');
+    return !reload.hidden && reload.offsetParent !== null &&
+      document.getElementById('update-note').textContent !== '';
+  });
+  assert.ok(await poll(shown, (now) => now, loadLimit), 'no offer of the new release');
+  await Promise.all([
+    program.page.waitForNavigation({ waitUntil: 'load', timeout: loadLimit }),
+    program.page.click('#update-reload'),
+  ]);
+  return runs(program);
+}
+
+async function offered(program) {
+  return program.page.evaluate(() => !document.getElementById('update-reload').hidden ||
+    document.getElementById('update-note').textContent !== '');
+}
+
+// A release the host has put up since the last visit: the reload is the
+// release kept, which offers a reload into the new one once it is in; that
+// is wholly the new one, and the one kept from then on.
 cases['Offline.ANewReleaseReachesAReturningVisitor'] = (context) => withReleases(context,
   async ({ program, host, a, b }) => {
     await firstVisit(program, host, a);
+    assert.equal(await offered(program), false, 'an offer on the first visit');
     host.use(b);
-    const first = await reload(program);
-    assert.ok([wholly(a), wholly(b)].some((whole) => isDeepStrictEqual(whole, first)),
-      `the first reload mixes releases: ${JSON.stringify(first)}`);
-    assert.deepEqual(await reload(program), wholly(b), 'the second reload');
+    assert.deepEqual(await reload(program), wholly(a), 'the reload');
+    assert.deepEqual(await takeTheOffer(program), wholly(b), 'the reload into the new release');
+    assert.equal(await offered(program), false, 'an offer on the new release');
     host.setOnline(false);
     assert.deepEqual(await reload(program), wholly(b), 'the reload with no network');
+  });
+
+// The host takes release.json and answers nothing: the visit is the release
+// kept at once, not once the worker has waited for the host (3 s before);
+// when the host answers at last with a new release, the page offers it.
+cases['Offline.AHangingNetworkHoldsNoVisitBack'] = (context) => withReleases(context,
+  async ({ program, host, a, b }) => {
+    await firstVisit(program, host, a);
+    host.use(b);
+    const answer = host.hold('release.json');
+    assert.deepEqual(await reload(program), wholly(a), 'the reload on a hanging network');
+    const waited = await program.page.evaluate(() => {
+      const [navigation] = performance.getEntriesByType('navigation');
+      return navigation.responseStart - navigation.startTime;
+    });
+    assert.ok(waited < 1500, `the page came ${Math.round(waited)} ms after its request`);
+    assert.ok(host.asked.filter((name) => name === '/release.json').length >= 2,
+      `release.json was not asked for again: ${host.asked}`);
+    assert.equal(await offered(program), false, 'an offer before the host answers');
+    answer();
+    assert.deepEqual(await takeTheOffer(program), wholly(b), 'the reload into the new release');
   });
 
 // The network goes away half way through the download of a new release: the
@@ -151,8 +191,8 @@ cases['Offline.ALoadKeepsItsReleaseWhenANewOneComesIn'] = (context) => withRelea
   async ({ program, host, a, b }) => {
     await firstVisit(program, host, a);
     host.use(b);
-    // The new release's download waits for its .wasm, longer than a visit
-    // waits for it; the page waits before it asks for its own .wasm.
+    // The new release's download waits for its .wasm; the page waits before
+    // it asks for its own .wasm.
     const letB = host.hold('cubarium.wasm');
     await program.page.evaluateOnNewDocument(holdWasmFetch);
     await program.page.reload({ waitUntil: 'load', timeout: loadLimit });

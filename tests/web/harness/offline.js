@@ -25,6 +25,7 @@ const types = {
   '.webmanifest': 'application/manifest+json',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.jpg': 'image/jpeg',
 };
 
 // A WebAssembly custom section: id 0, its size, its name, its bytes.

@@ -7,7 +7,8 @@
 // and `transfer` how its end is marked: by its 'length' (the bytes sent, so
 // the compressed ones), 'chunked', or by closing the connection ('close').
 // `address` is the loopback address it listens on, `cache` the
-// Cache-Control it sends.
+// Cache-Control it sends. `stall` names files whose first answer stops
+// half way and never ends, as a download stalls; later answers are whole.
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -19,6 +20,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.css': 'text/css; charset=utf-8',
   '.png': 'image/png',
+  '.jpg': 'image/jpeg',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
   '.json': 'application/json',
@@ -37,8 +39,8 @@ const slowChunk = 4096;
 const slowPause = 150;
 
 // Sends the bytes in slow pieces, or in two at once: a chunked answer then
-// has more than one chunk.
-function sendBody(bytes, slowly, response) {
+// has more than one chunk. A stalled answer sends its first half only.
+function sendBody(bytes, { slowly, stalls }, response) {
   const piece = slowly ? slowChunk : Math.max(1, Math.ceil(bytes.length / 2));
   let sent = 0;
   const next = () => {
@@ -47,6 +49,9 @@ function sendBody(bytes, slowly, response) {
     }
     response.write(bytes.subarray(sent, sent + piece));
     sent += piece;
+    if (stalls && sent >= bytes.length / 2) {
+      return;
+    }
     if (sent >= bytes.length) {
       response.end();
     } else if (slowly) {
@@ -59,7 +64,7 @@ function sendBody(bytes, slowly, response) {
 }
 
 function answer(root, settings, request, response) {
-  const { missing, headers, slow, encoding, transfer, cache, served } = settings;
+  const { missing, headers, slow, stall, stalled, encoding, transfer, cache, served } = settings;
   const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).replace(/^\/+/, '');
   const file = path.join(root, name === '' ? 'index.html' : name);
   const inside = file.startsWith(root + path.sep);
@@ -87,7 +92,9 @@ function answer(root, settings, request, response) {
     ...framing,
     'cache-control': cache,
   });
-  sendBody(body, slow.includes(name), response);
+  const stalls = stall.includes(name) && !stalled.has(name);
+  stalled.add(name);
+  sendBody(body, { slowly: slow.includes(name), stalls }, response);
 }
 
 async function listen(server, address) {
@@ -109,14 +116,14 @@ function closer(server) {
 // encodings the browser said it accepts; `setOnline(false)` makes the host
 // drop every connection as soon as it asks for something.
 async function serveSite(root, {
-  missing = [], headers = {}, slow = [], encoding = 'identity', transfer = 'length', address = '127.0.0.1',
-  cache = 'no-store',
+  missing = [], headers = {}, slow = [], stall = [], encoding = 'identity', transfer = 'length',
+  address = '127.0.0.1', cache = 'no-store',
 } = {}) {
   if (!encoders[encoding] || !transfers.includes(transfer)) {
     throw new Error(`no such way to send a file: ${encoding}, ${transfer}`);
   }
   const resolved = path.resolve(root);
-  const settings = { missing, headers, slow, encoding, transfer, cache, served: [] };
+  const settings = { missing, headers, slow, stall, stalled: new Set(), encoding, transfer, cache, served: [] };
   let online = true;
   const server = http.createServer((request, response) => {
     if (online) {
