@@ -13,7 +13,9 @@
 #    once it is closed; the uninstaller shown on screen, cancelled there,
 #    changes nothing;
 #  - a silent uninstall takes all of it away, %TEMP% included;
-#  - a folder chosen with /D= is remembered by the next installer.
+#  - a folder chosen with /D= is remembered by the next installer;
+#  - a desktop shortcut, ticked on screen, is made, and the uninstaller
+#    takes it away.
 # An installer whose kind of Windows is not there exits 0 having done
 # nothing, and Uninstall.exe started alone returns at once, running on from
 # a copy of itself: what they did is read from the prefix.
@@ -294,4 +296,31 @@ entry=$(uninstall_entry)
     fail "the uninstall entry's InstallLocation is not $chosen:"$'\n'"$entry"
 run_command_line "$(entry_value QuietUninstallString)" || fail "the silent uninstall failed with status $?"
 eventually nothing_left "$chosen_dir" || fail "the silent uninstall left $(ls -la "$chosen_dir" 2>&1)"
+# The desktop shortcut, ticked on the components page (its box is the
+# second item's), and taken away by the uninstaller.
+on_wine "$setup" &
+setup_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^Cubarium Setup' | head -n 1) ||
+    fail "the installer's window did not appear"
+for page in welcome licence; do
+    sleep 1
+    press "$window" Return
+done
+sleep 1
+xdotool mousemove --window "$window" 213 162 click 1
+screenshot setup-components-ticked
+press "$window" Return
+sleep 1
+press "$window" Return
+eventually installed_in "$program_dir" || fail "the installer on screen did not install the program"
+sleep 2
+press "$window" Return
+wait "$setup_pid" || fail "the installer ended with status $? after Finish"
+[ -f "$desktop_shortcut" ] ||
+    fail "no desktop shortcut once ticked (its box clicked at 213,162 of the components page)"
+grep -aqiF 'Program Files\Cubarium\cubarium.exe' "$desktop_shortcut" ||
+    fail "the desktop shortcut does not start $installed\\cubarium.exe"
+entry=$(uninstall_entry)
+run_command_line "$(entry_value QuietUninstallString)" || fail "the silent uninstall failed with status $?"
+eventually nothing_left "$program_dir" || fail "the silent uninstall left $(ls -la "$desktop_shortcut" 2>&1)"
 echo "installed, upgraded and uninstalled Cubarium $version, and refused both while it ran"
