@@ -36,7 +36,7 @@ phase_seconds=${PHASE_SECONDS:-10}
 pinned_cpus=${PINNED_CPUS:-0,1}
 windows_dir=$(realpath -m "${WINDOWS_DIR:-build-windows}")
 wine_prefix=$(realpath -m "${WINE_PREFIX:-$build_dir/wine-prefix-frames}")
-wine_runner=$lib_root/tests/windows/wine.sh
+wine_runner=$lib_root/scripts/wine.sh
 export WINDOWS_DIR=$windows_dir WINE_PREFIX=$wine_prefix
 
 now() { date +%s.%N; }
@@ -267,8 +267,7 @@ if [ "$wine" = yes ]; then
     done
     command -v wineserver >/dev/null || fail "--wine needs Wine (scripts/install-deps.sh test)"
     # Made before the runs, whose wait for the window it would outlast.
-    env -u DISPLAY CUBARIUM_WINE_PREFIX="$wine_prefix" "$wine_runner" wineboot.exe
-    end_wine
+    CUBARIUM_WINE_PREFIX="$wine_prefix" "$wine_runner" --make
 fi
 
 out=$(mktemp -d)

@@ -9,6 +9,11 @@
 #                                the Windows program, as a zip and an
 #                                installer, built from that tarball, when
 #                                the sources have the Windows build
+#   libsdl1.2_*.dsc, .orig.tar.gz and .debian.tar.xz
+#                                the source of the SDL.dll they carry, as
+#                                the LGPL asks: Debian's source package that
+#                                scripts/build-windows-sdl.sh fetched,
+#                                checked and built
 #   SHA256SUMS                   over all of them
 # The same commit gives the same files, bit for bit, wherever, whenever and
 # by whomever it is released, given the same versions of the compiler and
@@ -84,14 +89,20 @@ build_web() {
 }
 
 # The Windows program's zip and installer, built in the unpacked source
-# tarball by its own script, when the sources have one.
+# tarball by its own script, when the sources have one, and the source of
+# their SDL.dll, which that build fetched.
 build_windows() {
-    local tree=$work/build/$base package
+    local tree=$work/build/$base package sdl_source
     [ -f "$tree/scripts/build-windows.sh" ] || return 0
     (cd "$tree" && quietly bash scripts/build-windows.sh)
     for package in "$base-win64.zip" "$base-win64-setup.exe"; do
         cp "$tree/build-windows/$package" "$out/"
         artefacts+=("$package")
+    done
+    for sdl_source in "$tree"/build-windows-sdl/source/*; do
+        [ -f "$sdl_source" ] || fail "the Windows build left no SDL source in $tree/build-windows-sdl/source"
+        cp "$sdl_source" "$out/"
+        artefacts+=("$(basename "$sdl_source")")
     done
 }
 
@@ -112,7 +123,7 @@ at_exit rm -rf "$work"
 mkdir -p "$out"
 rm -f "$out/$base.tar.gz" "$out/$base-web.tar.gz" "$out"/cubarium_"$version"_*.deb \
     "$out"/cubarium-"$version"-*.rpm "$out/$base-win64.zip" "$out/$base-win64-setup.exe" \
-    "$out/SHA256SUMS"
+    "$out"/libsdl1.2_* "$out/SHA256SUMS"
 
 pack_source
 build_packages

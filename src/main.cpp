@@ -90,7 +90,15 @@ bool showsNothing(const char *driver)
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The installer and the uninstaller look for this name, in every session,
+// to learn that a copy runs whose files they must not touch. Windows closes
+// the handle when the program ends, however it ends.
+void announceRunning()
+{
+    CreateMutexW(nullptr, FALSE, L"Global\\org.example.cubarium");
+}
+#else
 // Xlib's own handler calls exit, whose handlers would shut SDL down over the
 // dead connection, and SDL 1.2 cannot survive that: it hangs or crashes.
 // Nothing is left to save, so leave at once without them.
@@ -196,6 +204,9 @@ void stop()
 
 int main(int, char *[])
 {
+#ifdef _WIN32
+    announceRunning();
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failWithSdlError(Failure::noVideo, "cannot initialise SDL video");
     }

@@ -3,7 +3,8 @@
 # makes one fresh prefix; each desktop case runs on a copy of its own, so that
 # it has a wineserver of its own, on its own virtual display, which it ends.
 #   wine-prefix.sh make PREFIX RUNNER     makes PREFIX afresh, through the
-#                                         runner (tests/windows/wine.sh)
+#                                         runner (scripts/wine.sh), which
+#                                         alone makes prefixes
 #   wine-prefix.sh case PREFIX COMMAND... runs the command with a copy of
 #                                         PREFIX in CUBARIUM_WINE_PREFIX, then
 #                                         ends the copy's Wine processes and
@@ -31,14 +32,8 @@ remove() {
 
 make_prefix() {
     local prefix=$1 runner=$2
-    command -v wineserver >/dev/null || fail "wineserver was not found: install wine" \
-        "(scripts/install-deps.sh test)"
     remove "$prefix"
-    # Off any display: wineboot shows its progress in a window where it can.
-    env -u DISPLAY -u WAYLAND_DISPLAY CUBARIUM_WINE_PREFIX="$prefix" "$runner" wineboot.exe
-    # The registry reaches its files only when the server ends.
-    WINEPREFIX=$prefix wineserver -w
-    [ -f "$prefix/system.reg" ] || fail "the runner made no Wine prefix in $prefix"
+    CUBARIUM_WINE_PREFIX=$prefix "$runner" --make
 }
 
 run_case() {

@@ -52,8 +52,8 @@ with_umask() {
 
 # SHA256SUMS lists the source tarball, one Debian package and one RPM of
 # this version (and the site, when the tree has the browser version, and the
-# Windows zip and installer, when it has the Windows build), and holds their
-# sums.
+# Windows zip and installer and the source package of their SDL, when it has
+# the Windows build), and holds their sums.
 check_sums() {
     local dist=$1 listed wanted
     listed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
@@ -65,6 +65,9 @@ check_sums() {
         wanted+="cubarium-$version-win64-setup.exe cubarium-$version-win64.zip "
     fi
     wanted+="cubarium-$version.tar.gz cubarium_${version}_$(dpkg --print-architecture).deb "
+    if [ -f "$work/origin/scripts/build-windows.sh" ]; then
+        wanted+="libsdl1.2_$sdl_version.debian.tar.xz libsdl1.2_$sdl_version.dsc $sdl_orig "
+    fi
     # shellcheck disable=SC2053 # the RPM's architecture is left to a pattern
     [[ $listed == $wanted ]] || fail "SHA256SUMS lists '$listed', expected '$wanted'"
     (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || fail "SHA256SUMS does not match $dist"
@@ -96,7 +99,7 @@ check_tarball() {
     [ "$header" = " 0 0 0 0 0" ] || fail "the tarball's gzip header has a name or a time: $header"
 }
 
-# The Windows zip holds the program, SDL.dll, the licence and the read-me
+# The Windows zip holds the program, SDL.dll, the licences and the read-me
 # under cubarium-VERSION-win64/, in that order, with the usual modes and the
 # release's date (to the minute: a zip keeps even seconds).
 check_windows_zip() {
@@ -107,8 +110,31 @@ check_windows_zip() {
     wanted="-rwxr-xr-x $when $top/cubarium.exe
 -rwxr-xr-x $when $top/SDL.dll
 -rw-r--r-- $when $top/LICENSE.txt
+-rw-r--r-- $when $top/COPYING.LGPL-2.1.txt
+-rw-r--r-- $when $top/THIRD-PARTY-NOTICES.txt
 -rw-r--r-- $when $top/README.txt"
     [ "$listing" = "$wanted" ] || fail "the Windows zip holds:"$'\n'"$listing"$'\n'"not:"$'\n'"$wanted"
+}
+
+# The source of the release's SDL.dll is Debian's source package as it was
+# built: its upstream tarball has the sum scripts/build-windows-sdl.sh
+# checks, the .dsc names both tarballs with their sums, and dpkg-source
+# unpacks them into SDL's tree.
+check_sdl_source() {
+    local dist=$1 dsc=libsdl1.2_$sdl_version.dsc file sum listed
+    [ -f "$work/origin/scripts/build-windows.sh" ] || return 0
+    echo "$sdl_orig_sha256  $dist/$sdl_orig" | sha256sum --check --quiet --strict ||
+        fail "$sdl_orig in the release does not have the sum scripts/build-windows-sdl.sh checks"
+    for file in "$sdl_orig" "libsdl1.2_$sdl_version.debian.tar.xz"; do
+        sum=$(sha256sum "$dist/$file" | cut -d ' ' -f 1)
+        listed=$(awk '/^Checksums-Sha256:/ { on = 1; next } /^[^ ]/ { on = 0 }
+            on && $3 == name { print $1 }' name="$file" "$dist/$dsc")
+        [ "$sum" = "$listed" ] || fail "$dsc gives $file the sum '$listed', not $sum"
+    done
+    dpkg-source --no-check -x "$dist/$dsc" "$work/sdl-source" >/dev/null ||
+        fail "dpkg-source could not unpack $dsc"
+    [ -f "$work/sdl-source/src/video/windib/SDL_dibvideo.c" ] ||
+        fail "$dsc unpacks into no SDL tree with its Windows video driver"
 }
 
 # The second clone lies in a folder of its own under the system's temporary
@@ -127,6 +153,12 @@ own_folder() {
 rm -rf "$work"
 mkdir -p "$work"
 epoch=$(git -C "$source" log -1 --format=%ct)
+sdl_script=$source/scripts/build-windows-sdl.sh
+if [ -f "$sdl_script" ]; then
+    sdl_version=$(sed -n 's/^version=//p' "$sdl_script")
+    sdl_orig=$(sed -n 's/^orig=//p' "$sdl_script")
+    sdl_orig_sha256=$(sed -n 's/^orig_sha256=//p' "$sdl_script")
+fi
 make_origin
 one=$work/one/cubarium
 git clone -q "$work/origin" "$one"
@@ -151,6 +183,7 @@ release "$one" with_umask 022 env -u SOURCE_DATE_EPOCH TZ=UTC LANG=C.UTF-8 LC_AL
 check_sums "$one/dist"
 check_tarball "$one/dist"
 check_windows_zip "$one/dist"
+check_sdl_source "$one/dist"
 release "$two" with_umask 002 "${other_user[@]}" env SOURCE_DATE_EPOCH="$epoch" TZ=GMT-14 \
     LANG=et_EE.UTF-8 LC_ALL=et_EE.UTF-8 taskset -c "$(first_cpus 2)"
 check_same_release "$one/dist" "$two/dist"
