@@ -22,17 +22,28 @@ SdlUnderTest fromEnvironment()
     const std::string implementation = environmentValue("CUBARIUM_SDL_IMPLEMENTATION");
     const std::string library = environmentValue("CUBARIUM_SDL_LIBRARY");
     if (implementation.empty() || library.empty()) {
-        return {"compat", CUBARIUM_BUILD_SDL_LIBRARY, {CUBARIUM_EXECUTABLE}, "x11", {}, {}};
+        return {"compat", CUBARIUM_BUILD_SDL_LIBRARY, {CUBARIUM_EXECUTABLE}, true, "x11", {}, {}};
     }
     if (implementation == "wine") {
         return {implementation,
                 library,
                 {environmentValue("CUBARIUM_WINE_RUNNER"), environmentValue("CUBARIUM_PROGRAM")},
+                false,
                 "windib",
                 seconds(20),
                 seconds(5)};
     }
-    return {implementation, library, {CUBARIUM_EXECUTABLE}, "x11", {}, {}};
+    if (implementation == "arm64" || implementation == "armhf") {
+        return {implementation,
+                library,
+                {environmentValue("CUBARIUM_ARM_RUNNER"), environmentValue("CUBARIUM_PROGRAM")},
+                true,
+                "x11",
+                seconds(20),
+                seconds(5),
+                6};
+    }
+    return {implementation, library, {CUBARIUM_EXECUTABLE}, true, "x11", {}, {}};
 }
 
 using FileId = std::pair<dev_t, ino_t>;
