@@ -59,7 +59,7 @@ fi
 root=$(realpath -- "$1")
 shift
 [ -x "$root/bin/sh" ] || fail "$root is no chroot (no bin/sh): scripts/build-arm.sh makes it"
-namespaces=(--mount --propagation private --pid --fork)
+namespaces=(--mount --propagation private --pid --fork --kill-child)
 if [ "$(id -u)" -ne 0 ]; then
     [ -z "$user" ] || fail "--as takes root"
     namespaces=(--user --map-root-user "${namespaces[@]}")

@@ -3,8 +3,9 @@
 # under games, depends on the libraries that the executable needs, and holds
 # exactly the installed files under /usr, owned by root with the usual modes.
 # Its changelog starts at this version and its copyright file holds the
-# licence's text.
-#   check_deb.sh DEB_DIR EXPECTED_FILES VERSION LICENSE
+# licence's text. Its architecture is ARCHITECTURE, by default the build
+# machine's (a cross build's package names the one it was built for).
+#   check_deb.sh DEB_DIR EXPECTED_FILES VERSION LICENSE [ARCHITECTURE]
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../lib.sh
 . "$(dirname "$0")/../lib.sh"
@@ -12,6 +13,7 @@ dir=$1
 expected=$2
 version=$3
 license=$4
+architecture=${5:-$(dpkg --print-architecture)}
 
 deb=$(only_package "$dir" deb)
 
@@ -24,11 +26,11 @@ while read -r name pattern; do
 done <<TABLE
 Package cubarium
 Version ${version//./\\.}
-Architecture $(dpkg --print-architecture)
+Architecture $architecture
 Section games
 Maintainer [^<]+<[^@>]+@[^>]+>
 TABLE
-[ "$(basename "$deb")" = "cubarium_${version}_$(dpkg --print-architecture).deb" ] ||
+[ "$(basename "$deb")" = "cubarium_${version}_$architecture.deb" ] ||
     fail "the file is named $(basename "$deb")"
 # The field is read whole and cut here: dpkg-deb writes it a line at a
 # time, and a reader that quits after the first line can kill it with
