@@ -21,7 +21,8 @@ set(CPACK_STRIP_FILES ON)
 # on shows in them.
 set(CPACK_CUBARIUM_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/source-date.cmake")
-set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/linux/staging-modes.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/linux/staging-modes.cmake"
+                            "${PROJECT_SOURCE_DIR}/packaging/linux/rpm-layout.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/linux/deb-member-modes.cmake")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

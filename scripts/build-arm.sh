@@ -45,13 +45,13 @@ security_mirror=${CUBARIUM_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-
 
 # What the builds need in the chroot: the build machine's tools, and for
 # each architecture its libraries' development files, GoogleTest for the
-# unit tests, and Mesa's drivers, with which the desktop tests run the
-# program under qemu (tests/arm).
+# unit tests, and Mesa's drivers and EGL, with which the desktop tests run
+# the program under qemu on X and on Wayland (tests/arm).
 build_packages=(cmake ninja-build pkgconf dpkg-dev file qemu-user-static)
 for architecture in arm64 armhf; do
     build_packages+=("crossbuild-essential-$architecture")
     for package in libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev libx11-dev libgtest-dev \
-        libgmock-dev libgl1-mesa-dri; do
+        libgmock-dev libgl1-mesa-dri libegl1 libegl-mesa0; do
         build_packages+=("$package:$architecture")
     done
 done

@@ -43,7 +43,7 @@ debian_headless=(xvfb imagemagick xdotool)
 # (scripts/fetch-classic-sdl.sh). The last: the browsers the page is tested in.
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
     valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland
-    lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
+    lintian devscripts appstream libxml2-utils rpm rpmlint cpio gifsicle
     reprotest diffoscope-minimal python3-rpm disorderfs faketime locales-all
     libasound2 libcaca0 libpulse0 libx11-6 libxext6
     chromium firefox-esr)

@@ -2,6 +2,7 @@
 # The Debian package is named and versioned after the project, files itself
 # under games, depends on the libraries that the executable needs, and holds
 # exactly the installed files under /usr, owned by root with the usual modes.
+# Its menu entry starts the program there, in /usr/games.
 # Its changelog starts at this version and its copyright file holds the
 # licence's text. Its architecture is ARCHITECTURE, by default the build
 # machine's (a cross build's package names the one it was built for).
@@ -54,6 +55,8 @@ awk '{ print $1, $2, $NF }' <<<"$listing" | usual_modes
 root=$(mktemp -d)
 at_exit rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
+exec_line=$(grep '^Exec=' "$root/usr/share/applications/org.example.cubarium.desktop")
+[ "$exec_line" = "Exec=/usr/games/cubarium" ] || fail "the menu entry's $exec_line, not Exec=/usr/games/cubarium"
 doc=$root/usr/share/doc/cubarium
 latest=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$latest" = "$version" ] || fail "the changelog's latest entry is $latest, not $version"
