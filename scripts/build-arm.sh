@@ -74,6 +74,7 @@ make_base() {
     as_root rm -rf "$base"
     as_root mkdir -p "$base" "$archives"
     quietly as_root debootstrap --variant=minbase --arch=amd64 bookworm "$base" "$mirror"
+    # shellcheck disable=SC2016 # the root shell's own argument
     as_root sh -c 'cat >"$1"' sh "$base/etc/apt/sources.list" <<SOURCES
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
@@ -105,6 +106,7 @@ make_root() {
         quietly apt_in "$root" update
         quietly apt_in "$root" install -y --no-install-recommends "${build_packages[@]}"
     fi
+    # shellcheck disable=SC2016 # the root shell's own argument
     as_root sh -c 'cat >"$1"' sh "$stamp" <<<"$wanted"
 }
 

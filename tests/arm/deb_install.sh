@@ -52,8 +52,10 @@ inside() {
     apt install -y --no-install-recommends "/tmp/$(basename "$deb")"
 
     local found status
+    # shellcheck disable=SC2016 # dpkg-query's format
     status=$(in_root dpkg-query -W -f '${Status} ${Architecture}' "cubarium:$architecture")
     [ "$status" = "install ok installed $architecture" ] || fail "cubarium:$architecture: $status"
+    # shellcheck disable=SC2016 # dpkg-query's format
     status=$(in_root dpkg-query -W -f '${Status}' "libsdl1.2debian:$architecture" 2>&1) || true
     [ "$status" = "install ok installed" ] ||
         fail "the package's Depends did not bring classic SDL 1.2 (libsdl1.2debian:$architecture): $status"
@@ -93,6 +95,7 @@ RUN
                     >/dev/null 2>&1 || echo "$path"
         done </tmp/added')
     [ -z "$orphans" ] || fail "the removal left paths that no package owns:"$'\n'"$orphans"
+    # shellcheck disable=SC2016 # dpkg-query's format
     echo "apt kept, as it keeps the protected C library and what it needs:" \
         "$(in_root dpkg-query -W -f '${Package}:${Architecture} ' "*:$architecture")"
     echo "cubarium:$architecture installed, ran from the PATH and was removed cleanly"
@@ -111,6 +114,7 @@ fi
 [ "$(id -u)" -eq 0 ] || fail "installing the package into a chroot takes root"
 deb=$(realpath -- "$1")
 chroots=$(realpath -- "$2")
-[ -f "$chroots/base/.cubarium-base" ] && [ -d "$chroots/root" ] ||
+if [ ! -f "$chroots/base/.cubarium-base" ] || [ ! -d "$chroots/root" ]; then
     fail "no chroots in $chroots: scripts/build-arm.sh makes them"
+fi
 unshare --mount --propagation private "$0" --inside "$deb" "$chroots"

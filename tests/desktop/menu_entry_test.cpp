@@ -1,5 +1,4 @@
-// The running program is known to the desktop by its menu entry: docks and task switchers match a
-// window to the entry whose StartupWMClass is the window's class (X11) or app_id (Wayland).
+// The running window is matched to the menu entry whose StartupWMClass is its class or app_id.
 #include "compositor.h"
 #include "program_test.h"
 #include "sdl_under_test.h"
@@ -8,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+// Docks and task switchers show a running window with the icon and name of
+// the menu entry whose StartupWMClass is the window's class (X11) or app_id
+// (Wayland).
 namespace {
 
 std::string startupWmClass()
@@ -41,8 +43,9 @@ TEST(MenuEntryOnWayland, AppIdIsTheEntrysStartupWMClass)
     auto environment = weston.waylandClient();
     environment.emplace("WAYLAND_DEBUG", "client");
     ProgramInWeston program(weston, sdlUnderTest().command, environment);
-    ASSERT_TRUE(program.ready()) << "no window drew a frame on Weston's output; the program wrote:\n"
-                                 << program.process().standardError().substr(0, 2000);
+    ASSERT_TRUE(program.ready())
+        << "no window drew a frame on Weston's output; the program wrote:\n"
+        << program.process().standardError().substr(0, 2000);
     const std::string log = program.process().standardError();
     const std::regex request(R"re(xdg_toplevel@\d+\.set_app_id\("([^"]*)"\))re");
     std::smatch appId;

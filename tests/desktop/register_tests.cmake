@@ -93,8 +93,8 @@ foreach(line IN LISTS lines)
       set(test arm.${test})
       add_test("${test}" "${desktop_launcher}" "${desktop_binary}" "${filter}")
       set_tests_properties(
-        "${test}" PROPERTIES LABELS arm TIMEOUT ${arm_timeout} COST ${arm_timeout}
-                             DISABLED ${disabled} ENVIRONMENT "${${implementation}_environment}")
+        "${test}" PROPERTIES LABELS arm TIMEOUT ${arm_timeout} COST ${arm_timeout} DISABLED
+                             ${disabled} ENVIRONMENT "${${implementation}_environment}")
       continue()
     endif()
     add_test("${test}" "${desktop_launcher}" "${desktop_binary}" "${filter}")

@@ -1,4 +1,4 @@
-// The class that a window gives the desktop (X11's WM_CLASS), by which docks match it to its menu entry.
+// A window's class (WM_CLASS), by which docks match it to its menu entry.
 #ifndef CUBARIUM_TESTS_WINDOW_CLASS_H
 #define CUBARIUM_TESTS_WINDOW_CLASS_H
 
