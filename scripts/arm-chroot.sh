@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command in one of scripts/build-arm.sh's Debian chroots, in a mount
 # namespace of its own, so that nothing it mounts outlives it or shows
-# outside: /proc, /dev, the X servers' sockets, apt's download cache
-# (ARCHIVES, when given) and each FOLDER at its own path, the tree this script
-# is in among them. The command is the first process of a process namespace
+# outside: /proc, /dev, a /tmp of its own, the X servers' sockets, apt's
+# download cache (ARCHIVES, when given) and each FOLDER at its own path, the
+# tree this script is in among them. The command is the first process of a process namespace
 # of its own, so that none of its processes outlives it either. As root it needs mount namespaces (unshare -m); as
 # another user, user namespaces too (unshare -U -r -m), and then the chroot
-# is only read, as a build does: installing into it takes root.
+# is only read, as a build does: installing into it takes root, and only
+# folders under /tmp can be brought in, whose mount points are made in the
+# chroot's own /tmp.
 #   arm-chroot.sh [--as UID:GID] [--archives ARCHIVES] [--bind FOLDER]... ROOT COMMAND...
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib.sh
@@ -36,6 +38,7 @@ if [ "${1:-}" = --inside ]; then
     shift
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
     if [ -d /tmp/.X11-unix ]; then
         mkdir -p "$root/tmp/.X11-unix"
         mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
@@ -45,7 +48,9 @@ if [ "${1:-}" = --inside ]; then
         mount --bind "$archives" "$root/var/cache/apt/archives"
     fi
     for folder in "${binds[@]}"; do
-        mkdir -p "$root$folder"
+        mkdir -p "$root$folder" 2>/dev/null ||
+            fail "cannot make $folder in the chroot $root: as another user than root, only" \
+                "folders under /tmp can be brought in"
         mount --bind "$folder" "$root$folder"
     done
     chroot_options=()

@@ -18,19 +18,26 @@
 # takes root (sudo when not run as root); a build in it takes mount
 # namespaces, and user namespaces when not run as root (scripts/arm-chroot.sh).
 # The packages are dated by the sources, as scripts/build-windows.sh's are.
-#   build-arm.sh [arm64|armhf]...
+# --without-tests builds the program and its package alone (as a release
+# does).
+#   build-arm.sh [--without-tests] [arm64|armhf]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=SCRIPTDIR/lib.sh
 . scripts/lib.sh
 
+tests=ON
+if [ "${1:-}" = --without-tests ]; then
+    tests=OFF
+    shift
+fi
 architectures=("$@")
 [ $# -gt 0 ] || architectures=(arm64 armhf)
 for architecture in "${architectures[@]}"; do
     case $architecture in
     arm64 | armhf) ;;
     *)
-        echo "usage: $0 [arm64|armhf]... (both by default)" >&2
+        echo "usage: $0 [--without-tests] [arm64|armhf]... (both by default)" >&2
         exit 2
         ;;
     esac
@@ -118,7 +125,7 @@ build() {
     run() {
         scripts/arm-chroot.sh "${as[@]}" --bind "$chroots" "$root" env -C "$PWD" "$@"
     }
-    quietly run cmake --preset "$preset" -DCUBARIUM_ARM_ROOT="$root"
+    quietly run cmake --preset "$preset" -DCUBARIUM_ARM_ROOT="$root" -DCUBARIUM_BUILD_TESTS="$tests"
     run cmake --build --preset "$preset"
     quietly run env -C "build-$preset" cpack -G DEB
 }
