@@ -11,8 +11,8 @@
 # chroot's own /tmp.
 #   arm-chroot.sh [--as UID:GID] [--archives ARCHIVES] [--bind FOLDER]... ROOT COMMAND...
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. "$(dirname "$0")/lib/common.sh"
 
 usage() {
     echo "usage: $0 [--as UID:GID] [--archives DIR] [--bind FOLDER]... ROOT COMMAND..." >&2

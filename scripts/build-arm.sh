@@ -23,8 +23,8 @@
 #   build-arm.sh [--without-tests] [arm64|armhf]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=SCRIPTDIR/lib.sh
-. scripts/lib.sh
+# shellcheck source=SCRIPTDIR/lib/common.sh
+. scripts/lib/common.sh
 
 tests=ON
 if [ "${1:-}" = --without-tests ]; then

@@ -38,7 +38,8 @@ inside() {
     at_exit rm -rf "$work"
     at_exit umount "$root"
     cp "$chroots/root/usr/bin/$emulator" "$root/usr/local/bin/"
-    cp "$deb" "$root/tmp/"
+    # The chroot gets a /tmp of its own each time it is entered.
+    cp "$deb" "$root/var/tmp/"
 
     in_root() {
         "$lib_root/scripts/arm-chroot.sh" --archives "$chroots/archives" "$root" "$@"
@@ -49,7 +50,7 @@ inside() {
     # The first entry makes the chroot's mount points, which stay.
     in_root true
     tree_listing "$root" >"$work/before"
-    apt install -y --no-install-recommends "/tmp/$(basename "$deb")"
+    apt install -y --no-install-recommends "/var/tmp/$(basename "$deb")"
 
     local found status
     # shellcheck disable=SC2016 # dpkg-query's format
@@ -70,7 +71,7 @@ exec "$lib_root/scripts/arm-chroot.sh" "$root" env PATH="$user_path" SDL_VIDEODR
     sh -c 'exec $emulator -L / "\$(command -v cubarium)"'
 RUN
     chmod +x "$work/run-installed"
-    bash "$lib_root/tests/packaging/escape_ends_run.sh" "$work/run-installed"
+    bash "$lib_root/tests/packaging/linux/escape_ends_run.sh" "$work/run-installed"
 
     in_root dpkg-query -L "cubarium:$architecture" | sed 's|^|.|' | LC_ALL=C sort >"$work/owned"
     apt purge -y cubarium
@@ -84,7 +85,7 @@ RUN
     # What apt keeps of what it brought in, by design, is the libraries
     # that Debian marks protected (the C library of the architecture, with
     # what it needs): every path added is theirs, none is nobody's.
-    LC_ALL=C comm -13 "$work/before" "$work/after" | sed 's|^\.||' >"$root/tmp/added"
+    LC_ALL=C comm -13 "$work/before" "$work/after" | sed 's|^\.||' >"$root/var/tmp/added"
     # dpkg knows the files of /usr/lib, /usr/bin and /usr/sbin by the paths
     # that Debian 12's merged /usr links to them, /lib, /bin and /sbin.
     local orphans
@@ -93,7 +94,7 @@ RUN
             dpkg-query -S "$path" >/dev/null 2>&1 ||
                 dpkg-query -S "$(echo "$path" | sed -E "s#^/usr/(s?bin|lib[^/]*)/#/\1/#")" \
                     >/dev/null 2>&1 || echo "$path"
-        done </tmp/added')
+        done </var/tmp/added')
     [ -z "$orphans" ] || fail "the removal left paths that no package owns:"$'\n'"$orphans"
     # shellcheck disable=SC2016 # dpkg-query's format
     echo "apt kept, as it keeps the protected C library and what it needs:" \
