@@ -33,6 +33,9 @@ SdlUnderTest fromEnvironment()
                 seconds(20),
                 seconds(5)};
     }
+    // Pinned to two cores, the arm64 program draws 2.4 frames a second under
+    // qemu and the armhf one 1.4 (bench/measure-frames.sh --arm): each wait
+    // lasts long enough for about as many frames of either.
     if (implementation == "arm64" || implementation == "armhf") {
         return {implementation,
                 library,
@@ -40,8 +43,8 @@ SdlUnderTest fromEnvironment()
                 true,
                 "x11",
                 seconds(20),
-                seconds(5),
-                6};
+                seconds(10),
+                implementation == "arm64" ? 6 : 12};
     }
     return {implementation, library, {CUBARIUM_EXECUTABLE}, true, "x11", {}, {}};
 }
