@@ -131,14 +131,13 @@ build() {
 }
 
 install_deps arm
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    if [ -f source-date-epoch ]; then
-        SOURCE_DATE_EPOCH=$(cat source-date-epoch)
-    elif git rev-parse --git-dir >/dev/null 2>&1; then
-        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    fi
+# Worked out here, where git is: the chroot has none.
+SOURCE_DATE_EPOCH=$(source_date_epoch .)
+if [ -n "$SOURCE_DATE_EPOCH" ]; then
+    export SOURCE_DATE_EPOCH
+else
+    unset SOURCE_DATE_EPOCH
 fi
-[ -z "${SOURCE_DATE_EPOCH:-}" ] || export SOURCE_DATE_EPOCH
 make_base
 make_root
 for architecture in "${architectures[@]}"; do
