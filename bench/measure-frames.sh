@@ -9,7 +9,7 @@
 # Mesa's own counters (its heads-up display, hidden, writing its figures to
 # files once a second) count the frames and the primitives as well, below
 # either program.
-#   measure-frames.sh [--profile] [--wine]
+#   measure-frames.sh [--profile] [--wine] [--arm]
 # --profile also samples the pinned run while it evolves (perf, cpu-clock)
 # and prints where the time goes: by thread, by shared object, and among the
 # program's own functions.
@@ -18,6 +18,9 @@
 # one, on the same cores and in the same way, so that the two compare in one
 # run. The shim wraps Linux calls that the Windows program does not make:
 # its frames, primitives and live cells are Mesa's counts.
+# --arm also runs the ARM programs (build-arm64/cubarium, build-armhf/cubarium,
+# which scripts/build-arm.sh builds) under qemu (tests/arm/qemu.sh) in the
+# same way, their figures Mesa's as the Windows program's are.
 # Environment: BUILD_DIR (default build), GROW_SECONDS (default 20: about 95
 # generations, the population grown), PHASE_SECONDS (default 10), PINNED_CPUS
 # (default 0,1: pick two idle ones if something else keeps those busy);
@@ -37,6 +40,8 @@ pinned_cpus=${PINNED_CPUS:-0,1}
 windows_dir=$(realpath -m "${WINDOWS_DIR:-build-windows}")
 wine_prefix=$(realpath -m "${WINE_PREFIX:-$build_dir/wine-prefix-frames}")
 wine_runner=$lib_root/scripts/wine.sh
+arm_root=$(realpath -m "${CUBARIUM_ARM_ROOT:-build-arm/root}")
+arm_runner=$lib_root/tests/arm/qemu.sh
 export WINDOWS_DIR=$windows_dir WINE_PREFIX=$wine_prefix
 
 now() { date +%s.%N; }
@@ -157,6 +162,9 @@ start_measured() {
         # Windows' SDL has no driver of that name.
         start_program env -u SDL_VIDEODRIVER "${mesa[@]}" CUBARIUM_WINE_PREFIX="$wine_prefix" \
             "$wine_runner" "$windows_dir/cubarium.exe"
+    elif [ "$kind" != native ]; then
+        start_program env "${mesa[@]}" CUBARIUM_ARM_ROOT="$arm_root" "$arm_runner" \
+            "build-$kind/cubarium"
     else
         start_program env "${mesa[@]}" CUBARIUM_FRAME_LOG="$log" \
             LD_PRELOAD="$build_dir/bench/libcubarium_frame_counter.so" "$build_dir/cubarium"
@@ -248,6 +256,7 @@ fi
 
 profile=no
 wine=no
+arm=no
 for option; do
     case $option in
     --profile)
@@ -255,7 +264,8 @@ for option; do
         command -v perf >/dev/null || fail "--profile needs perf (Debian: linux-perf)"
         ;;
     --wine) wine=yes ;;
-    *) fail "unknown option '$option': --profile, --wine" ;;
+    --arm) arm=yes ;;
+    *) fail "unknown option '$option': --profile, --wine, --arm" ;;
     esac
 done
 for need in "$build_dir/cubarium" "$build_dir/bench/libcubarium_frame_counter.so"; do
@@ -269,12 +279,18 @@ if [ "$wine" = yes ]; then
     # Made before the runs, whose wait for the window it would outlast.
     CUBARIUM_WINE_PREFIX="$wine_prefix" "$wine_runner" --make
 fi
+if [ "$arm" = yes ]; then
+    for need in build-arm64/cubarium build-armhf/cubarium "$arm_root/usr/bin/qemu-arm-static"; do
+        [ -e "$need" ] || fail "$need is missing: build the ARM programs (scripts/build-arm.sh)"
+    done
+fi
 
 out=$(mktemp -d)
 at_exit rm -rf "$out"
 echo "Measuring: ${grow_seconds} s to grow, then ${phase_seconds} s running and ${phase_seconds} s paused, per run" >&2
 kinds=(native)
 [ "$wine" = no ] || kinds+=(wine)
+[ "$arm" = no ] || kinds+=(arm64 armhf)
 reports=()
 for kind in "${kinds[@]}"; do
     scripts/with-xvfb.sh "$self" --inner "all ($(nproc))" "$out/all-$kind" no "$kind"
@@ -296,7 +312,7 @@ cat "${reports[@]}"
 cat <<'EOF'
 
 live: cells shown per frame, on average. fps: frames presented a second, as
-the shim counts them; mesa: as Mesa counts them. The Windows program's fps,
+the shim counts them; mesa: as Mesa counts them. The Windows and ARM programs' fps,
 frame and live are Mesa's alone, its live cells from the primitives of a
 frame (24 lines for the outline, 6 quads a cell). frame: milliseconds
 per frame, split into work (events, the generation step and handing the

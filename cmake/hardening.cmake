@@ -2,8 +2,8 @@
 # with. A position-independent executable, stack protector on every function
 # with an array or an address taken, checked libc calls where the compiler
 # knows the buffer sizes, and a global offset table made read-only once every
-# symbol is bound at start-up. Native builds only; CUBARIUM_HARDEN=OFF leaves
-# it empty.
+# symbol is bound at start-up. Every build but the browser's, the Windows and
+# ARM cross builds among them; CUBARIUM_HARDEN=OFF leaves it empty.
 add_library(cubarium_hardening INTERFACE)
 if(NOT CUBARIUM_HARDEN OR EMSCRIPTEN)
   return()

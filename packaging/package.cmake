@@ -21,10 +21,18 @@ set(CPACK_STRIP_FILES ON)
 # on shows in them.
 set(CPACK_CUBARIUM_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/source-date.cmake")
-set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/linux/staging-modes.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/linux/staging-modes.cmake"
+                            "${PROJECT_SOURCE_DIR}/packaging/linux/rpm-layout.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/linux/deb-member-modes.cmake")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross build names its architecture (cmake/linux-cross.cmake); CPack would
+# ask the build machine's dpkg. dpkg-shlibdeps reads it from the environment
+# (source-date.cmake sets it there) to look up the libraries of that
+# architecture.
+if(CUBARIUM_PACKAGE_ARCHITECTURE_DEB)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CUBARIUM_PACKAGE_ARCHITECTURE_DEB})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

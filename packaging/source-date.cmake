@@ -5,6 +5,14 @@
 # scripts/lib/common.sh, as for every other build: a SOURCE_DATE_EPOCH already set,
 # else the file source-date-epoch that the release's source tarball carries,
 # else the time of the last commit of a checkout.
+#
+# For a cross build's package, it also names the package's architecture to
+# dpkg-shlibdeps, which then reads the executable with that architecture's
+# tools and looks its libraries up among that architecture's packages.
+if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  set(ENV{DEB_HOST_ARCH} "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+endif()
+
 set(source_dir "${CPACK_CUBARIUM_SOURCE_DIR}")
 execute_process(
   COMMAND bash -c [[. "$1/scripts/lib/common.sh" && source_date_epoch "$1"]] source-date

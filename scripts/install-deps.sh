@@ -8,19 +8,22 @@
 #   install-deps.sh windows  to build the Windows program and its packages
 #                            (scripts/build-windows.sh) and test them under
 #                            Wine
+#   install-deps.sh arm    to build the ARM programs and their packages
+#                          (scripts/build-arm.sh), whose compilers and
+#                          libraries come into a chroot of their own
 #   install-deps.sh lint   to check the sources' style (scripts/lint.sh)
 #   install-deps.sh test   to build and run every test and benchmark, the
-#                          browser version's and the Windows program's among
-#                          them, and the lint
+#                          browser version's, the Windows program's and
+#                          the ARM programs' among them, and the lint
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/lib/common.sh
 . "$(dirname "$0")/lib/common.sh"
 
 purpose=${1:-run}
 case $purpose in
-run | web | release | windows | lint | test) ;;
+run | web | release | windows | arm | lint | test) ;;
 *)
-    echo "install-deps.sh: unknown purpose '$purpose': run, web, release, windows, lint or test" >&2
+    echo "install-deps.sh: unknown purpose '$purpose': run, web, release, windows, arm, lint or test" >&2
     exit 2
     ;;
 esac
@@ -40,7 +43,7 @@ debian_headless=(xvfb imagemagick xdotool)
 # (scripts/fetch-classic-sdl.sh). The last: the browsers the page is tested in.
 debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-utils
     valgrind desktop-file-utils mandoc groff-base dpkg-dev file xdotool weston xwayland
-    lintian devscripts appstream libxml2-utils rpm rpmlint gifsicle
+    lintian devscripts appstream libxml2-utils rpm rpmlint cpio gifsicle
     reprotest diffoscope-minimal python3-rpm disorderfs faketime locales-all
     libasound2 libcaca0 libpulse0 libx11-6 libxext6
     chromium firefox-esr)
@@ -64,6 +67,11 @@ debian_windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-m
     mingw-w64-x86-64-dev cmake ninja-build make dpkg-dev zip nsis icoutils wine wine64 googletest
     xvfb xdotool imagemagick unzip libxml2-utils)
 
+# The ARM programs are built in a Debian 12 chroot that scripts/build-arm.sh
+# makes with debootstrap and fills with apt-get itself: this machine needs
+# nothing more.
+debian_arm=(debootstrap)
+
 fedora_build=(gcc-c++ cmake ninja-build make pkgconf-pkg-config sdl12-compat-devel
     mesa-libGL-devel mesa-libGLU-devel mesa-dri-drivers)
 fedora_headless=(xorg-x11-server-Xvfb ImageMagick xdotool)
@@ -78,6 +86,7 @@ fedora_node=(nodejs npm)
 fedora_web=()
 # The Windows build is made and tested on Debian 12 alone.
 fedora_windows=()
+fedora_arm=()
 
 arch_build=(gcc cmake ninja make pkgconf sdl12-compat mesa glu)
 arch_headless=(xorg-server-xvfb imagemagick xdotool)
@@ -90,6 +99,7 @@ arch_lint=(clang shellcheck)
 arch_node=(nodejs npm)
 arch_web=()
 arch_windows=()
+arch_arm=()
 }
 
 # The package lists that each purpose takes.
@@ -98,10 +108,11 @@ lists() {
     run) echo build; [ -n "${DISPLAY:-}" ] || echo headless ;;
     web) echo web ;;
     windows) echo windows ;;
+    arm) echo arm ;;
     release) echo build release ;;
     lint | test)
         if [ "$purpose" = test ]; then
-            echo build headless test web windows
+            echo build headless test web windows arm
         fi
         echo lint
         # ESLint's and the browser tests' runner. A node and npm that

@@ -14,6 +14,11 @@
 #                                the LGPL asks: Debian's source package that
 #                                scripts/build-windows-sdl.sh fetched,
 #                                checked and built
+#   cubarium_VERSION_arm64.deb and cubarium_VERSION_armhf.deb
+#                                the Debian packages for ARM, built from
+#                                that tarball, when the sources have the
+#                                ARM build, in this checkout's chroots
+#                                (build-arm/, or CUBARIUM_ARM_CHROOTS)
 #   SHA256SUMS                   over all of them
 # The same commit gives the same files, bit for bit, wherever, whenever and
 # by whomever it is released, given the same versions of the compiler and
@@ -106,10 +111,25 @@ build_windows() {
     done
 }
 
+# The ARM packages, built in the unpacked source tarball by its own script,
+# when the sources have one. The chroots it builds in are kept with the
+# checkout (made the first time, which takes root), not in the tarball's
+# tree, which goes with the release's work folder.
+build_arm() {
+    local tree=$work/build/$base architecture
+    [ -f "$tree/scripts/build-arm.sh" ] || return 0
+    (cd "$tree" && CUBARIUM_ARM_CHROOTS=$arm_chroots quietly bash scripts/build-arm.sh --without-tests)
+    for architecture in arm64 armhf; do
+        cp "$tree/build-$architecture/cubarium_${version}_$architecture.deb" "$out/"
+        artefacts+=("cubarium_${version}_$architecture.deb")
+    done
+}
+
 require_committed_tree
-# The site and the Windows program are built too, inside the release's own
-# tree (build_web, build_windows).
-install_deps release web windows
+# The site, the Windows program and the ARM packages are built too, inside
+# the release's own tree (build_web, build_windows, build_arm).
+install_deps release web windows arm
+arm_chroots=$(realpath -m -- "${CUBARIUM_ARM_CHROOTS:-build-arm}")
 
 version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Cubarium VERSION \([0-9.]*\).*/\1/p')
 [ -n "$version" ] || fail "no project(Cubarium VERSION ...) in CMakeLists.txt"
@@ -129,6 +149,7 @@ pack_source
 build_packages
 build_web
 build_windows
+build_arm
 (cd "$out" && sha256sum "${artefacts[@]}" >SHA256SUMS)
 echo "Release $version of $(date -u -d "@$epoch" '+%F %T UTC') in $out:"
 cat "$out/SHA256SUMS"

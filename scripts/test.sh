@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Cubarium with its tests and benchmarks, and
 # runs every test: the unit tests once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows program's tests under Wine, then
+# UndefinedBehaviorSanitizer, the Windows program's tests under Wine, the ARM
+# programs' unit tests under qemu, then
 # the whole suite, the real-window tests on a virtual X server among them, on
 # both SDL 1.2 implementations, and the page in Chromium and Firefox. A step
 # that fails does not stop the others that can still run; the script ends
@@ -34,7 +35,7 @@ failed_tests() {
 summary() {
     local status=0 build ctest_failures
     report_steps || status=$?
-    for build in build-sanitize build-windows build; do
+    for build in build-sanitize build-windows build-arm64 build-armhf build; do
         ctest_failures=$(failed_tests "$build" || true)
         if step_failed "$build: tests" && [ -n "$ctest_failures" ]; then
             echo "test.sh: the tests that failed in $build/: $ctest_failures" >&2
@@ -60,6 +61,12 @@ step "build-web.sh" scripts/build-web.sh
 # under Wine.
 step "build-windows.sh" scripts/build-windows.sh
 step "build-windows: tests" --after "build-windows.sh" ctest --preset windows -j "$jobs"
+# The ARM programs and their packages, cross-built in a chroot of their own
+# (build-arm/), and their unit tests under qemu; the desktop cases on them and
+# their packages' checks run with the whole suite (label arm).
+step "build-arm.sh" scripts/build-arm.sh
+step "build-arm64: tests" --after "build-arm.sh" ctest --preset arm64 -j "$jobs"
+step "build-armhf: tests" --after "build-arm.sh" ctest --preset armhf -j "$jobs"
 step "npm ci --prefix tests/web" web_packages
 step "lint.sh" scripts/lint.sh
 step "build: configure" quietly cmake --preset dev

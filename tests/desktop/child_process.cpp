@@ -1,6 +1,8 @@
 // Starts, watches and ends the child processes of the desktop tests.
 #include "child_process.h"
 
+#include "sdl_under_test.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -49,7 +51,9 @@ std::string readAll(int fd)
 // has one tracer at most.
 bool runsTheProgram(const std::vector<std::string> &command)
 {
-    return std::find(command.begin(), command.end(), CUBARIUM_EXECUTABLE) != command.end();
+    const SdlUnderTest &sdl = sdlUnderTest();
+    return sdl.traced &&
+           std::find(command.begin(), command.end(), sdl.command.back()) != command.end();
 }
 
 // The child's whole environment, built before fork: the tests run threads,

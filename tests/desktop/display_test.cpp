@@ -242,7 +242,8 @@ protected:
     // it is still running.
     std::string endingWithin(seconds limit, Clock::time_point since)
     {
-        const std::string ending = exitOutcome(program().process(), limit);
+        const std::string ending =
+            exitOutcome(program().process(), limit + sdlUnderTest().exitAllowance);
         RecordProperty("milliseconds_to_end",
                        static_cast<int>(
                            std::chrono::duration_cast<milliseconds>(Clock::now() - since).count()));

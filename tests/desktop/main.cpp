@@ -29,8 +29,9 @@ bool sdlLibraryPresent()
     return false;
 }
 
-// The Windows program, its SDL.dll and the runner that starts them under Wine.
-bool windowsProgramPresent()
+// A program that a runner starts (the Windows program under Wine, an ARM
+// program under qemu), the runner and the SDL the program must load.
+bool runProgramPresent()
 {
     const SdlUnderTest &sdl = sdlUnderTest();
     bool found = true;
@@ -40,12 +41,17 @@ bool windowsProgramPresent()
             found = false;
         }
     }
-    if (!found) {
+    if (found) {
+        return true;
+    }
+    if (sdl.implementation == "wine") {
         std::cerr << "Build the Windows program with scripts/build-windows.sh, or set the CMake"
                      " cache variable CUBARIUM_WINDOWS_DIR to a folder that holds cubarium.exe"
                      " and SDL.dll.\n";
+    } else {
+        std::cerr << "Build the ARM programs and their chroot with scripts/build-arm.sh.\n";
     }
-    return found;
+    return false;
 }
 
 } // namespace
@@ -56,8 +62,8 @@ int main(int argc, char **argv)
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    const bool underWine = sdlUnderTest().implementation == "wine";
-    if (!(underWine ? windowsProgramPresent() : sdlLibraryPresent())) {
+    const bool underRunner = sdlUnderTest().command.size() > 1;
+    if (!(underRunner ? runProgramPresent() : sdlLibraryPresent())) {
         return 1;
     }
     const int status = RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 #include "program_on_screen.h"
 
 #include "exit_status.h"
+#include "sdl_under_test.h"
 
 #include <X11/keysym.h>
 #include <algorithm>
@@ -15,6 +16,11 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds stillSpan{500};
 constexpr milliseconds pollStep{50};
+
+milliseconds stretched(milliseconds time)
+{
+    return time * sdlUnderTest().slowdown;
+}
 
 } // namespace
 
@@ -118,7 +124,7 @@ std::string exitOutcome(ChildProcess &process, milliseconds limit)
 std::optional<Picture> firstPictureFrom(const PictureSource &grab, milliseconds limit,
                                         const std::function<bool(const Picture &)> &wanted)
 {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + stretched(limit);
     for (;;) {
         Picture now = grab();
         if (wanted(now)) {
@@ -134,10 +140,10 @@ std::optional<Picture> firstPictureFrom(const PictureSource &grab, milliseconds 
 std::optional<Picture> stillPictureFrom(const PictureSource &grab, milliseconds limit,
                                         const Picture *unlike)
 {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + stretched(limit);
     while (Clock::now() < deadline) {
         const Picture before = grab();
-        sleepFor(stillSpan);
+        sleepFor(stretched(stillSpan));
         const Picture after = grab();
         if (before == after && (unlike == nullptr || after != *unlike)) {
             return after;
@@ -152,7 +158,7 @@ std::optional<Picture> outlineMoveFrom(const PictureSource &grab, const Picture 
     // A turn of a few degrees moves hundreds of outline pixels; a handful
     // could be noise at the edges of cubes.
     constexpr int clearMove = 100;
-    sleepFor(stillSpan);
+    sleepFor(stretched(stillSpan));
     return firstPictureFrom(
         grab, limit, [&from](const Picture &now) { return outlineMoves(from, now) >= clearMove; });
 }

@@ -13,7 +13,7 @@ if(NOT listing_result EQUAL 0)
   return()
 endif()
 
-set(implementations compat classic wine)
+set(implementations compat classic wine arm64 armhf)
 set(compat_environment "CUBARIUM_SDL_IMPLEMENTATION=compat"
                        "CUBARIUM_SDL_LIBRARY=${desktop_compat_library}")
 set(classic_library_path "${desktop_classic_dir}")
@@ -28,6 +28,16 @@ set(wine_environment
     "CUBARIUM_SDL_IMPLEMENTATION=wine" "CUBARIUM_SDL_LIBRARY=${desktop_windows_dir}/SDL.dll"
     "CUBARIUM_PROGRAM=${desktop_windows_dir}/cubarium.exe"
     "CUBARIUM_WINE_RUNNER=${desktop_wine_runner}")
+set(arm64_triplet aarch64-linux-gnu)
+set(armhf_triplet arm-linux-gnueabihf)
+foreach(architecture IN ITEMS arm64 armhf)
+  set(triplet ${${architecture}_triplet})
+  set(${architecture}_environment
+      "CUBARIUM_SDL_IMPLEMENTATION=${architecture}"
+      "CUBARIUM_SDL_LIBRARY=${desktop_arm_root}/usr/lib/${triplet}/libSDL-1.2.so.0"
+      "CUBARIUM_PROGRAM=${desktop_${architecture}_program}"
+      "CUBARIUM_ARM_RUNNER=${desktop_arm_runner}" "CUBARIUM_ARM_ROOT=${desktop_arm_root}")
+endforeach()
 
 # The listing names a suite on a line of its own ("Suite." or "Prefix/Suite.")
 # and its cases indented under it; either may carry a "# ..." comment, which
@@ -73,6 +83,18 @@ foreach(line IN LISTS lines)
         "${test}"
         PROPERTIES LABELS windows TIMEOUT ${wine_timeout} COST ${wine_timeout} DISABLED ${disabled}
                    FIXTURES_REQUIRED desktop_wine_prefix ENVIRONMENT "${wine_environment}")
+      continue()
+    endif()
+    if(implementation MATCHES "^arm")
+      if(suite_name IN_LIST desktop_arm_left_out OR case_name IN_LIST desktop_arm_left_out)
+        continue()
+      endif()
+      math(EXPR arm_timeout "${timeout} + ${desktop_arm_extra_time}")
+      set(test arm.${test})
+      add_test("${test}" "${desktop_launcher}" "${desktop_binary}" "${filter}")
+      set_tests_properties(
+        "${test}" PROPERTIES LABELS arm TIMEOUT ${arm_timeout} COST ${arm_timeout} DISABLED
+                             ${disabled} ENVIRONMENT "${${implementation}_environment}")
       continue()
     endif()
     add_test("${test}" "${desktop_launcher}" "${desktop_binary}" "${filter}")

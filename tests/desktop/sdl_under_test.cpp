@@ -22,17 +22,31 @@ SdlUnderTest fromEnvironment()
     const std::string implementation = environmentValue("CUBARIUM_SDL_IMPLEMENTATION");
     const std::string library = environmentValue("CUBARIUM_SDL_LIBRARY");
     if (implementation.empty() || library.empty()) {
-        return {"compat", CUBARIUM_BUILD_SDL_LIBRARY, {CUBARIUM_EXECUTABLE}, "x11", {}, {}};
+        return {"compat", CUBARIUM_BUILD_SDL_LIBRARY, {CUBARIUM_EXECUTABLE}, true, "x11", {}, {}};
     }
     if (implementation == "wine") {
         return {implementation,
                 library,
                 {environmentValue("CUBARIUM_WINE_RUNNER"), environmentValue("CUBARIUM_PROGRAM")},
+                false,
                 "windib",
                 seconds(20),
                 seconds(5)};
     }
-    return {implementation, library, {CUBARIUM_EXECUTABLE}, "x11", {}, {}};
+    // Pinned to two cores, the arm64 program draws 2.4 frames a second under
+    // qemu and the armhf one 1.4 (bench/measure-frames.sh --arm): each wait
+    // lasts long enough for about as many frames of either.
+    if (implementation == "arm64" || implementation == "armhf") {
+        return {implementation,
+                library,
+                {environmentValue("CUBARIUM_ARM_RUNNER"), environmentValue("CUBARIUM_PROGRAM")},
+                true,
+                "x11",
+                seconds(20),
+                seconds(10),
+                implementation == "arm64" ? 6 : 12};
+    }
+    return {implementation, library, {CUBARIUM_EXECUTABLE}, true, "x11", {}, {}};
 }
 
 using FileId = std::pair<dev_t, ino_t>;

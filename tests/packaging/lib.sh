@@ -42,12 +42,13 @@ only_package() {
 }
 
 # Every "MODE OWNER PATH" line on stdin names a file owned by root, with the
-# executable in usr/games and every other file read-only for all but root.
+# executable in usr/games (usr/bin in the RPM) and every other file read-only
+# for all but root.
 usual_modes() {
     local mode owner path wanted
     while read -r mode owner path; do
         case $path in
-        */usr/games/*) wanted=-rwxr-xr-x ;;
+        */usr/games/* | */usr/bin/*) wanted=-rwxr-xr-x ;;
         *) wanted=-rw-r--r-- ;;
         esac
         [ "$mode $owner" = "$wanted root/root" ] ||

@@ -2,9 +2,11 @@
 # The Debian package is named and versioned after the project, files itself
 # under games, depends on the libraries that the executable needs, and holds
 # exactly the installed files under /usr, owned by root with the usual modes.
+# Its menu entry starts the program there, in /usr/games.
 # Its changelog starts at this version and its copyright file holds the
-# licence's text.
-#   check_deb.sh DEB_DIR EXPECTED_FILES VERSION LICENSE
+# licence's text. Its architecture is ARCHITECTURE, by default the build
+# machine's (a cross build's package names the one it was built for).
+#   check_deb.sh DEB_DIR EXPECTED_FILES VERSION LICENSE [ARCHITECTURE]
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../lib.sh
 . "$(dirname "$0")/../lib.sh"
@@ -12,6 +14,7 @@ dir=$1
 expected=$2
 version=$3
 license=$4
+architecture=${5:-$(dpkg --print-architecture)}
 
 deb=$(only_package "$dir" deb)
 
@@ -24,11 +27,11 @@ while read -r name pattern; do
 done <<TABLE
 Package cubarium
 Version ${version//./\\.}
-Architecture $(dpkg --print-architecture)
+Architecture $architecture
 Section games
 Maintainer [^<]+<[^@>]+@[^>]+>
 TABLE
-[ "$(basename "$deb")" = "cubarium_${version}_$(dpkg --print-architecture).deb" ] ||
+[ "$(basename "$deb")" = "cubarium_${version}_$architecture.deb" ] ||
     fail "the file is named $(basename "$deb")"
 # The field is read whole and cut here: dpkg-deb writes it a line at a
 # time, and a reader that quits after the first line can kill it with
@@ -52,6 +55,8 @@ awk '{ print $1, $2, $NF }' <<<"$listing" | usual_modes
 root=$(mktemp -d)
 at_exit rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
+exec_line=$(grep '^Exec=' "$root/usr/share/applications/org.example.cubarium.desktop")
+[ "$exec_line" = "Exec=/usr/games/cubarium" ] || fail "the menu entry's $exec_line, not Exec=/usr/games/cubarium"
 doc=$root/usr/share/doc/cubarium
 latest=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$latest" = "$version" ] || fail "the changelog's latest entry is $latest, not $version"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the program on the current display, waits for its window, moves the
+# Starts the program on the current display, waits for its window to be
+# mapped (a slow program, under qemu say, names it well before), moves the
 # pointer into it (no window manager gives it the focus), presses Escape and
 # expects the program to end with status 0.
 #   escape_ends_run.sh PROGRAM
@@ -29,7 +30,7 @@ for _ in $(seq 150); do
     if ended; then
         fail "it ended with status $(status_of_ended) before its window showed: $(cat "$errors")"
     fi
-    window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    window=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.2
 done
 [ -n "$window" ] || {

@@ -2,7 +2,9 @@
 # The steps of docs/install.md and docs/contributing/releasing.md, taken in the source
 # tarball of a release unpacked in a fresh folder, with no history and no
 # SOURCE_DATE_EPOCH: the Debian package and the RPM that cpack makes there
-# under umask 022 are the release's, byte for byte; and the install from
+# under umask 022 are the release's for this machine's architecture, byte for
+# byte (the ARM packages are built by scripts/build-arm.sh, with the same
+# CPack settings); and the install from
 # source into a throw-away root, followed by the uninstall of
 # docs/install.md, leaves the root as it was.
 #   release_readme_steps.sh DIST_DIR VERSION EXPECTED_FILES WORK_DIR
@@ -31,7 +33,7 @@ umask 022
 } >"$work/build.log" 2>&1 || fail "the package steps of docs/install.md failed:"$'\n'"$(cat "$work/build.log")"
 
 report=""
-for package in "$dist"/*.deb "$dist"/*.rpm; do
+for package in "$dist"/*_"$(dpkg --print-architecture)".deb "$dist"/*.rpm; do
     report+=$(difference "$package" "build-release/$(basename "$package")")
 done
 [ -z "$report" ] || fail "the packages built from the tarball are not the release's:"$'\n'"$report"

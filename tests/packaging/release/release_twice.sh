@@ -6,7 +6,9 @@
 # root, root and another user, nobody) gives the same artefacts, byte for byte. Its source
 # tarball holds the tracked files and the release's date under
 # cubarium-VERSION/, all owned by root with that date, in a gzip stream with
-# no name or time. The first release stays in WORK_DIR/one/cubarium/dist,
+# no name or time. The ARM packages of both are built in the chroots of the
+# tree under test (build-arm/, or CUBARIUM_ARM_CHROOTS; made by the first
+# release when missing). The first release stays in WORK_DIR/one/cubarium/dist,
 # and the repository it came from in WORK_DIR/origin, for the checks that
 # follow.
 #   release_twice.sh SOURCE_DIR WORK_DIR VERSION
@@ -53,7 +55,8 @@ with_umask() {
 # SHA256SUMS lists the source tarball, one Debian package and one RPM of
 # this version (and the site, when the tree has the browser version, and the
 # Windows zip and installer and the source package of their SDL, when it has
-# the Windows build), and holds their sums.
+# the Windows build, and the ARM packages, when it has the ARM build), and
+# holds their sums.
 check_sums() {
     local dist=$1 listed wanted
     listed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
@@ -65,6 +68,9 @@ check_sums() {
         wanted+="cubarium-$version-win64-setup.exe cubarium-$version-win64.zip "
     fi
     wanted+="cubarium-$version.tar.gz cubarium_${version}_$(dpkg --print-architecture).deb "
+    if [ -f "$work/origin/scripts/build-arm.sh" ]; then
+        wanted+="cubarium_${version}_arm64.deb cubarium_${version}_armhf.deb "
+    fi
     if [ -f "$work/origin/scripts/build-windows.sh" ]; then
         wanted+="libsdl1.2_$sdl_version.debian.tar.xz libsdl1.2_$sdl_version.dsc $sdl_orig "
     fi
@@ -166,25 +172,37 @@ own_folder
 two=$own/a/longer/path/to/another/cubarium
 git clone -q "$work/origin" "$two"
 other_user=()
+arm_chroots=$(realpath -m -- "${CUBARIUM_ARM_CHROOTS:-$source/build-arm}")
+two_chroots=$arm_chroots
+reach_chroots=()
 as_nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
 if [ "$(id -u)" -ne 0 ]; then
     left_out "both releases are made as $(id -un): only root can make one as another user"
 elif ! refusal=$("${as_nobody[@]}" true 2>&1); then
     left_out "both releases are made as root: this machine refuses to switch to nobody ($refusal)"
 else
+    # nobody reaches the chroots, wherever the tree is, through a mount of
+    # them in its own folder, in a mount namespace of the release's own.
+    two_chroots=$own/arm-chroots
+    mkdir "$two_chroots"
+    # shellcheck disable=SC2016 # the mounting shell's own arguments
+    reach_chroots=(unshare --mount --propagation private bash -c \
+        'mount --bind "$1" "$2" && shift 2 && exec "$@"' mount "$arm_chroots" "$two_chroots")
     chown -R nobody "$own"
     other_user=("${as_nobody[@]}" env HOME="$two")
     "${other_user[@]}" test -w "$two" ||
         fail "nobody cannot write to $two, in the system's temporary folder"
 fi
 
-release "$one" with_umask 022 env -u SOURCE_DATE_EPOCH TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+release "$one" with_umask 022 env -u SOURCE_DATE_EPOCH CUBARIUM_ARM_CHROOTS="$arm_chroots" \
+    TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8 \
     taskset -c "$(first_cpus 1)"
 check_sums "$one/dist"
 check_tarball "$one/dist"
 check_windows_zip "$one/dist"
 check_sdl_source "$one/dist"
-release "$two" with_umask 002 "${other_user[@]}" env SOURCE_DATE_EPOCH="$epoch" TZ=GMT-14 \
+release "$two" with_umask 002 "${reach_chroots[@]}" "${other_user[@]}" env \
+    CUBARIUM_ARM_CHROOTS="$two_chroots" SOURCE_DATE_EPOCH="$epoch" TZ=GMT-14 \
     LANG=et_EE.UTF-8 LC_ALL=et_EE.UTF-8 taskset -c "$(first_cpus 2)"
 check_same_release "$one/dist" "$two/dist"
 echo "Both releases:"
