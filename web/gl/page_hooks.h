@@ -14,6 +14,9 @@ void pageFrameStarts();
 int pageContextLost();
 // The layer draws again after a lost context.
 void pageGraphicsRestored();
+// Hands control to the browser until the first of its animation frames at
+// which ms milliseconds have passed on SDL's clock (at once, the next one).
+void pageAwaitAnimationFrame(std::uint32_t ms);
 // Ends the program; the page shows the message.
 [[noreturn]] void pageGraphicsFailed(const char *message);
 void pageFirstFrameDrawn();

@@ -31,6 +31,26 @@ mergeInto(LibraryManager.library, {
     CubariumDrawingBuffer.followRatio(Module['canvas']);
   },
 
+  // The program's loop waits here, its stack put aside (Asyncify), for an
+  // animation frame: the browser shows what was drawn before it, at the
+  // screen's own pace, and runs the page's events meanwhile. A frame drawn
+  // from a timer instead lands on the screen at whichever refresh comes
+  // next, some one and some three refreshes after the last.
+  pageAwaitAnimationFrame__deps: ['$Browser', 'SDL_GetTicks'],
+  pageAwaitAnimationFrame: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var from = _SDL_GetTicks();
+      function animationFrame() {
+        if (_SDL_GetTicks() - from >= ms) {
+          wakeUp();
+        } else {
+          Browser.safeRequestAnimationFrame(animationFrame);
+        }
+      }
+      Browser.safeRequestAnimationFrame(animationFrame);
+    });
+  },
+
   // Ends the program as any failure of the runtime does: the page shows why.
   pageGraphicsFailed: function (message) {
     abort(UTF8ToString(message));
