@@ -1,5 +1,4 @@
-// What each place in a frame last drew, so that an unchanged batch is not
-// uploaded again, nor an unchanged frame drawn.
+// What each draw of a frame last drew: no upload of an unchanged batch, no repeated frame.
 #include "drawn_batches.h"
 
 #include <cstdint>

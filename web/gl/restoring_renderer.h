@@ -1,4 +1,4 @@
-// The renderer that outlives a lost GL context and leaves the picture alone when a frame would repeat it.
+// The renderer that outlives a lost GL context and draws no frame that repeats the last.
 #ifndef CUBARIUM_WEB_RESTORING_RENDERER_H
 #define CUBARIUM_WEB_RESTORING_RENDERER_H
 

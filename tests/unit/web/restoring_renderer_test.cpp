@@ -291,22 +291,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RepeatCase{"nothing", [](Scene &, ContextDouble &, FixedPipeline &) {}, {}},
         // The spin, a drag, the wheel and Home all change the matrix only.
-        RepeatCase{"theView", [](Scene &scene, ContextDouble &,
-                                 FixedPipeline &) { scene.angle += 1e-9; },
+        RepeatCase{"theView",
+                   [](Scene &scene, ContextDouble &, FixedPipeline &) { scene.angle += 1e-9; },
                    wholeFrame},
         // The first draw repeats the last frame's: held back until the
         // second differs, and issued before it.
-        RepeatCase{"aGeneration", [](Scene &scene, ContextDouble &,
-                                     FixedPipeline &) { scene.cubeAt = 1; },
+        RepeatCase{"aGeneration",
+                   [](Scene &scene, ContextDouble &, FixedPipeline &) { scene.cubeAt = 1; },
                    {"clear", "draw 8 (uploaded before)", "draw 4"}},
-        RepeatCase{"theLastCellsDie", [](Scene &scene, ContextDouble &,
-                                         FixedPipeline &) { scene.cube = false; },
+        RepeatCase{"theLastCellsDie",
+                   [](Scene &scene, ContextDouble &, FixedPipeline &) { scene.cube = false; },
                    {"clear", "draw 8 (uploaded before)"}},
-        RepeatCase{"aResize", [](Scene &, ContextDouble &context,
-                                 FixedPipeline &) { context.size.width = 644; },
-                   wholeFrame},
-        RepeatCase{"anotherClear", [](Scene &scene, ContextDouble &,
-                                      FixedPipeline &) { scene.clearMask = GL_COLOR_BUFFER_BIT; },
+        RepeatCase{
+            "aResize",
+            [](Scene &, ContextDouble &context, FixedPipeline &) { context.size.width = 644; },
+            wholeFrame},
+        RepeatCase{"anotherClear",
+                   [](Scene &scene, ContextDouble &, FixedPipeline &) {
+                       scene.clearMask = GL_COLOR_BUFFER_BIT;
+                   },
                    wholeFrame},
         RepeatCase{"aStateChange",
                    [](Scene &, ContextDouble &, FixedPipeline &pipeline) {

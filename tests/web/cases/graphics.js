@@ -2,7 +2,8 @@
 // The page's drawing buffer and its WebGL context, each case in each
 // browser: a buffer as sharp as the screen whatever its pixel ratio, a drag
 // that turns the view as far at any ratio, a context that the browser takes
-// away and gives back, and a shader that does not build.
+// away and gives back, a shader that does not build, and a still picture
+// that is not drawn again.
 const assert = require('node:assert/strict');
 const {
   resizeTo, outlineBox, assertBoxesNear, countGraphicsCallbacks, graphicsCallbacks, loseContext, contextLost,
@@ -76,6 +77,68 @@ cases['Graphics.DragTurnsTheViewAlikeAtEitherRatio'] = (context) =>
     assertBoxesNear(outlineBox(turnedAt2, 2), turnedBox, sameBox, 'the turned view at ratio 2');
     await program.letGo();
   }, { viewport: { ...wide, deviceScaleFactor: 1 } });
+
+// Counts the WebGL calls that draw into the canvas, clears among them.
+function countDrawingCalls() {
+  const counts = { calls: 0 };
+  Object.defineProperty(window, '__cubariumTestDrawingCalls', { value: counts });
+  const proto = WebGLRenderingContext.prototype;
+  for (const name of ['clear', 'drawArrays', 'drawElements']) {
+    const call = proto[name];
+    proto[name] = function countedCall(...args) {
+      counts.calls += 1;
+      return call.apply(this, args);
+    };
+  }
+}
+
+const drawingCalls = (program) => program.page.evaluate(() => window.__cubariumTestDrawingCalls.calls);
+
+// The program's frames over a second: how many started, and how many of
+// them drew, with the WebGL calls that drew.
+async function aSecondOfFrames(program) {
+  const from = (await program.frames()).length;
+  const callsBefore = await drawingCalls(program);
+  await sleep(1000);
+  const frames = await program.framesSince(from);
+  return {
+    started: frames.length,
+    drawn: frames.filter(([, end]) => end !== null).length,
+    calls: (await drawingCalls(program)) - callsBefore,
+  };
+}
+
+// Paused with the spin held, each frame would repeat the picture on the
+// screen: the program's frames go on, but the page makes no WebGL call that
+// draws, and the browser goes on showing the picture. A notch of the wheel
+// changes it: the frames draw again, the picture moves, and once it stands
+// still the drawing stops again.
+cases['Graphics.AStillPictureIsNotDrawnAgain'] = (context) =>
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
+    const running = await aSecondOfFrames(program);
+    assert.ok(running.drawn >= 15 && running.calls >= running.drawn * 2,
+      `running, ${running.drawn} frames drew with ${running.calls} calls in a second`);
+    const still = await program.holdStillOnFreshWorld();
+    assert.ok(still, 'the picture kept changing while paused and held');
+    const standing = await aSecondOfFrames(program);
+    assert.ok(standing.started >= 15, `only ${standing.started} frames in a second: the program stalled`);
+    assert.deepEqual([standing.drawn, standing.calls], [0, 0], 'frames drawn, and WebGL calls, while still');
+    assert.ok((await program.grab()).equals(still), 'the picture did not stay');
+
+    const framesBefore = (await program.frames()).length;
+    await program.wheel('up');
+    const zoomed = await program.waitForChange(still, patience.settle);
+    assert.ok(zoomed, 'the wheel did not change the picture');
+    const drawn = (await program.framesSince(framesBefore)).filter(([, end]) => end !== null);
+    assert.ok(drawn.length >= 1, 'no frame drew after the wheel');
+    const settled = await program.stillPicture(still);
+    assert.ok(settled, 'the zoomed picture did not stand still');
+    const standingAgain = await aSecondOfFrames(program);
+    assert.deepEqual([standingAgain.drawn, standingAgain.calls], [0, 0], 'frames drawn once the zoom stood still');
+    assert.ok((await program.grab()).equals(settled), 'the zoomed picture did not stay');
+    await program.letGo();
+  }, { beforeLoad: countDrawingCalls });
 
 // Whether the page's callback for `what` ('lost' or 'restored') has been
 // called once, within `limit` ms.
