@@ -140,6 +140,45 @@ cases['Graphics.AStillPictureIsNotDrawnAgain'] = (context) =>
     await program.letGo();
   }, { beforeLoad: countDrawingCalls });
 
+// Marks the WebGL clears made inside the page's animation-frame callbacks,
+// each callback with its own number.
+function markAnimationFrames() {
+  const clears = [];
+  Object.defineProperty(window, '__cubariumTestClears', { value: clears });
+  let current = null;
+  let callbacks = 0;
+  const request = window.requestAnimationFrame;
+  window.requestAnimationFrame = (callback) => request.call(window, (time) => {
+    current = ++callbacks;
+    try {
+      callback(time);
+    } finally {
+      current = null;
+    }
+  });
+  const { clear } = WebGLRenderingContext.prototype;
+  WebGLRenderingContext.prototype.clear = function markedClear(mask) {
+    clears.push(current);
+    return clear.call(this, mask);
+  };
+}
+
+// Every frame the page draws after the first (drawn as the program starts)
+// starts in an animation frame, one a callback: the browser shows each of
+// them, at the screen's pace. A frame drawn from a timer lands on whichever
+// refresh comes next, and two drawn in one callback show only the second.
+cases['Graphics.EachFrameIsDrawnInAnAnimationFrameOfItsOwn'] = (context) =>
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
+    await sleep(2000);
+    const clears = await program.page.evaluate(() => window.__cubariumTestClears.slice(1));
+    assert.ok(clears.length >= 30, `only ${clears.length} frames drawn in two seconds`);
+    const outside = clears.filter((callback) => callback === null).length;
+    assert.equal(outside, 0, `${outside} of ${clears.length} frames drawn outside an animation frame`);
+    const shared = clears.length - new Set(clears).size;
+    assert.equal(shared, 0, `${shared} frames drawn in an animation frame that had drawn one already`);
+  }, { beforeLoad: markAnimationFrames });
+
 // Whether the page's callback for `what` ('lost' or 'restored') has been
 // called once, within `limit` ms.
 async function heardOnce(program, what, limit) {
