@@ -8,7 +8,8 @@ extern "C" {
 // At the program's first GL call, its window open: the page takes the
 // window's size as the one the pointer is given in.
 void pageWindowOpened();
-// Before each frame is drawn: the drawing buffer follows the screen.
+// At the start of each frame, drawn or not: the drawing buffer follows the
+// screen.
 void pageFrameStarts();
 // Nonzero while the browser has taken the WebGL context away.
 int pageContextLost();

@@ -25,8 +25,8 @@ mergeInto(LibraryManager.library, {
     CubariumDrawingBuffer.restored();
   },
 
-  // Before each frame is drawn: the buffer follows a change of the screen's
-  // pixel ratio that the browser did not report.
+  // At the start of each frame, drawn or not: the buffer follows a change of
+  // the screen's pixel ratio that the browser did not report.
   pageFrameStarts: function () {
     CubariumDrawingBuffer.followRatio(Module['canvas']);
   },

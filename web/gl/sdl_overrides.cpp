@@ -41,7 +41,7 @@ void SDL_SetCursor(SDL_Cursor *) {}
 // page holds nothing that needs letting go.
 void SDL_Quit() {}
 
-// The loop hands control to the browser only while it waits here, and
+// The loop hands control to the browser only here and at the swap, and
 // every frame starts on one of the browser's animation frames: a sleep
 // lasts until the first animation frame at which it has run out, on the
 // program's own clock. The loop then finds its floor passed, and draws.

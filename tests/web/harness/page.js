@@ -25,8 +25,8 @@ const keys = {
   Return: 'Enter', Space: ' ', Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home', Escape: 'Escape',
 };
 
-// Added before the page's own scripts: stamps every frame the program
-// draws, at its start, then the end of the frame's last draw call and the
+// Added before the page's own scripts: stamps every frame of the program
+// at its start, then the end of the frame's last draw call and the
 // triangle corners the frame drew. A frame starts when the layer fits the
 // drawing buffer to the screen (CubariumDrawingBuffer.followRatio), also one
 // it leaves undrawn because it would repeat the picture on the screen: that
