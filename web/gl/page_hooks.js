@@ -1,6 +1,6 @@
 // What the program tells its page, through the Module object the page set up,
 // and how the page's pointer reaches the program in its window's pixels.
-/* global CubariumDrawingBuffer */
+/* global CubariumDrawingBuffer, pageContextLoss */
 mergeInto(LibraryManager.library, {
   pageFirstFrameDrawn: function () {
     if (Module['onFirstFrame']) {
@@ -16,9 +16,15 @@ mergeInto(LibraryManager.library, {
 
   // A lost context is drawing_buffer.js's to handle, which page.js makes sure
   // of before it starts the program: the layer asks it whether the context
-  // is lost, and tells it when it draws again.
+  // is lost, and tells it when it draws again. The layer asks at each frame:
+  // a context taken away and given back between two frames is a new, empty
+  // one, and the layer hears of that loss at its next question all the same.
+  $pageContextLoss: { unseen: false },
+  pageContextLost__deps: ['$pageContextLoss'],
   pageContextLost: function () {
-    return CubariumDrawingBuffer.lost() ? 1 : 0;
+    var lost = CubariumDrawingBuffer.lost() || pageContextLoss.unseen;
+    pageContextLoss.unseen = false;
+    return lost ? 1 : 0;
   },
 
   pageGraphicsRestored: function () {
@@ -63,10 +69,14 @@ mergeInto(LibraryManager.library, {
   // the buffer is fitted to the screen. SDL keeps whole pixels, and would
   // drop the fraction of every move: the pointer is the whole pixel it is in,
   // and a move the difference of two such, so that a drag turns the view as
-  // far in many small moves as in one.
-  pageWindowOpened__deps: ['$Browser'],
+  // far in many small moves as in one. From here on, a loss of the context is
+  // also noted for the layer's next question (pageContextLost).
+  pageWindowOpened__deps: ['$Browser', '$pageContextLoss'],
   pageWindowOpened: function () {
     var canvas = Module['canvas'];
+    canvas.addEventListener('webglcontextlost', function () {
+      pageContextLoss.unseen = true;
+    });
     var width = canvas.width;
     var height = canvas.height;
     var calculate = Browser.calculateMouseEvent;

@@ -210,6 +210,36 @@ cases['Graphics.LostAndRestoredKeepsThePicture'] = (context) =>
     assert.deepEqual(await graphicsCallbacks(program), { lost: 1, restored: 1 });
   });
 
+// Taken away and given back before the program's next frame: the context
+// the layer then draws into is a new, empty one. The layer makes its
+// objects again all the same, the page hears of both, and the held, paused
+// picture comes back. The page is hidden meanwhile, behind another tab: the
+// browser gives it no animation frame, so no frame of the program comes
+// between the loss and the return.
+cases['Graphics.LostAndRestoredBetweenTwoFramesKeepsThePicture'] = (context) =>
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
+    const before = await program.holdStillOnFreshWorld();
+    assert.ok(before, 'the picture kept changing while paused and held');
+    await countGraphicsCallbacks(program);
+    const other = await program.page.browser().newPage();
+    await other.bringToFront();
+    await program.page.evaluate(() => new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      const extension = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      // A context is given back only once its loss has been handled.
+      canvas.addEventListener('webglcontextlost', () => setTimeout(() => extension.restoreContext(), 0),
+        { once: true });
+      canvas.addEventListener('webglcontextrestored', () => resolve(), { once: true });
+      extension.loseContext();
+    }));
+    await program.page.bringToFront();
+    await other.close();
+    assert.ok(await heardOnce(program, 'restored', patience.firstFrame), 'the page did not hear of the return');
+    assert.deepEqual(await graphicsCallbacks(program), { lost: 1, restored: 1 });
+    assert.ok(await program.waitForPicture(before, patience.settle), 'the picture after the return differs');
+  });
+
 // The browser's shader compiler and linker are made to refuse the layer's
 // shaders, each way in turn: the page says that the program stopped, and why.
 const brokenShaders = {
