@@ -12,8 +12,14 @@
 # Then Chromium with its CPU throttling (DevTools' Emulation.setCPUThrottlingRate,
 # which slows the page's thread as a slower processor would, not the
 # rasteriser) at 1x, 4x and 6x, on all cores: frames per second and the page
-# thread's time per frame. Then the generation step natively and in
-# WebAssembly (bench/measure-wasm-step.sh) and the size of the site, each
+# thread's time per frame. Then the frames Chromium's compositor put on the
+# screen, from a trace, at 1x and 6x (SHOWN_RATES): how many a second
+# against those drawn, and the gaps between them in refreshes of the
+# screen. Then a still page, paused with the spin held, beside a running
+# one: the CPU of all of each browser's processes, unthrottled (throttling
+# busy-waits, and its CPU time would be counted). Then the generation step
+# natively and in WebAssembly (bench/measure-wasm-step.sh) and the size of
+# the site, each
 # file and gzipped.
 # Needs the dev build (scripts/test.sh, or cmake --preset dev and cmake
 # --build --preset dev), the site (scripts/build-web.sh) and the browser
@@ -23,7 +29,7 @@
 # build-web/site: another build of the site, to compare), GROW_SECONDS
 # (default 20), SPAN_SECONDS (default 10), PINNED_CPUS (default 0,1: pick two
 # idle ones if something else keeps those busy), THROTTLE_RATES (default
-# "1 4 6").
+# "1 4 6"), SHOWN_RATES (default "1 6").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +37,7 @@ grow_seconds=${GROW_SECONDS:-20}
 span_seconds=${SPAN_SECONDS:-10}
 pinned_cpus=${PINNED_CPUS:-0,1}
 read -r -a throttle_rates <<<"${THROTTLE_RATES:-1 4 6}"
+read -r -a shown_rates <<<"${SHOWN_RATES:-1 6}"
 site=${CUBARIUM_SITE_DIR:-build-web/site}
 
 # shellcheck source=SCRIPTDIR/../scripts/lib/common.sh
@@ -57,6 +64,14 @@ measure_page() {
         cat "$out/said" >&2
         fail "the $browser run failed"
     fi
+    if [ "$label" = shown ]; then
+        echo "$throttle $figures" >>"$out/shown"
+        return
+    fi
+    if [ "$label" = still ]; then
+        echo "$browser $figures" >>"$out/still"
+        return
+    fi
     if [ "$throttle" = 1 ]; then
         echo "$label $browser $ratio $figures" >>"$out/pages"
         sed "s/^/$label, ratio $ratio, /" "$out/said" >>"$out/kinds"
@@ -78,6 +93,12 @@ for ratio in 1 2; do
 done
 for rate in "${throttle_rates[@]}"; do
     [ "$rate" = 1 ] || measure_page chromium all 1 "$rate"
+done
+for rate in "${shown_rates[@]}"; do
+    measure_page chromium shown 1 "$rate" env SHOWN=1
+done
+for browser in chromium firefox; do
+    measure_page "$browser" still 1 1 env STILL=1
 done
 
 echo "The steady world, running at the 30 ms floor"
@@ -115,6 +136,38 @@ cat <<'EOF_NOTE'
 page-busy-ms: the page thread's tasks per frame, in Chromium's own account
 (DevTools' TaskDuration: waits on the GPU process included, and slowed by
 the throttling); page-cpu-ms: that thread's CPU time per frame.
+EOF_NOTE
+echo
+echo "The frames on the screen: Chromium, ratio 1, all cores, from a trace"
+printf "%-8s %8s %8s %6s %6s %6s %6s %6s\n" throttle drawn/s shown/s 1 2 3 4+ even
+awk '{
+        gaps = $14 + $15 + $16 + $17
+        printf "%-8s %8.2f %8.2f %6d %6d %6d %6d %5.0f%%\n", $1 "x", $12, $13, $14, $15, $16, $17,
+            gaps ? 100 * $15 / gaps : 0
+    }' "$out/shown"
+cat <<'EOF_NOTE'
+
+drawn/s: the frames the page drew a second; shown/s: the frames the
+compositor put on the screen a second (viz's Display::DrawAndSwap); 1, 2, 3,
+4+: the gaps between two shown frames, in refreshes of the screen (the
+begin-frame ticks between them); even: the share of gaps of two refreshes,
+the floor's pace on a 60 Hz screen. The trace's own CPU time falls in these
+runs: their CPU figures are not used.
+EOF_NOTE
+
+echo
+echo "Running and still (paused, the spin held), ratio 1, all cores, unthrottled"
+printf "%-9s %-8s %5s %8s %7s %7s\n" program state live drawn/s cpu X-cpu
+awk '$1 == "all" && $3 == 1 {
+        printf "%-9s %-8s %5d %8.2f %7.3f %7.3f\n", $2, "running", $5, $14, $8, $9
+    }' "$out/pages"
+awk '{ printf "%-9s %-8s %5d %8.2f %7.3f %7.3f\n", $1, "still", $3, $12, $6, $7 }' "$out/still"
+cat <<'EOF_NOTE'
+
+cpu: CPU seconds per wall second of all of a browser's processes; X-cpu:
+the virtual X server Firefox draws through. Still, the program's frames go
+on at the floor but draw nothing: the picture on the screen is the last one
+drawn.
 EOF_NOTE
 awk '$5 < 1000 { dead = 1 } END { if (dead) { print "\nNote: a page showed under 1000 live cells (its world died out or had not grown): run again." } }' \
     "$out/pages"

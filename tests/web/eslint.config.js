@@ -34,6 +34,8 @@ module.exports = [
         abort: 'readonly',
         Browser: 'readonly',
         UTF8ToString: 'readonly',
+        Asyncify: 'readonly',
+        _SDL_GetTicks: 'readonly',
       },
     },
   },

@@ -1,5 +1,4 @@
-// What each place in a frame last uploaded, so that an unchanged batch is not
-// sent again.
+// What each draw of a frame last drew: no upload of an unchanged batch, no repeated frame.
 #include "drawn_batches.h"
 
 #include <cstdint>
@@ -30,28 +29,53 @@ bool same(const std::vector<Vertex> &held, const Vertex *vertices, std::size_t c
     return true;
 }
 
+// Bit for bit too: a matrix that the program built the same way is the same.
+bool same(const Matrix &a, const Matrix &b)
+{
+    return std::memcmp(a.m.data(), b.m.data(), sizeof a.m) == 0;
+}
+
 } // namespace
 
 void DrawnBatches::startFrame()
 {
     next = 0;
+    allRepeated = true;
 }
 
-DrawnBatches::Place DrawnBatches::take(const Vertex *vertices, std::size_t count)
+DrawnBatches::Place DrawnBatches::take(GLenum mode, const Vertex *vertices, std::size_t count,
+                                       const Matrix &transform)
 {
     if (next == held.size()) {
-        held.emplace_back();
+        held.push_back({mode, transform, {}});
     }
-    std::vector<Vertex> &place = held[next];
-    const bool changed = !same(place, vertices, count);
+    Batch &place = held[next];
+    const bool changed = !same(place.vertices, vertices, count);
+    const bool repeated =
+        next < lastFrameDraws && !changed && place.mode == mode && same(place.transform, transform);
     if (changed) {
-        place.assign(vertices, vertices + count);
+        place.vertices.assign(vertices, vertices + count);
     }
-    return {next++, changed};
+    place.mode = mode;
+    place.transform = transform;
+    allRepeated = allRepeated && repeated;
+    return {next++, changed, repeated};
+}
+
+bool DrawnBatches::repeatsLastFrame() const
+{
+    return allRepeated && next == lastFrameDraws;
+}
+
+void DrawnBatches::endFrame()
+{
+    lastFrameDraws = next;
 }
 
 void DrawnBatches::forget()
 {
     held.clear();
     next = 0;
+    lastFrameDraws = 0;
+    allRepeated = true;
 }

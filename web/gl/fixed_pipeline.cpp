@@ -103,6 +103,14 @@ void FixedPipeline::flush()
     drawBatch();
 }
 
+void FixedPipeline::endFrame()
+{
+    drawBatch();
+    if (drawing) {
+        renderer.endFrame();
+    }
+}
+
 void FixedPipeline::drawBatch()
 {
     if (batch.empty()) {

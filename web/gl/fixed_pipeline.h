@@ -36,6 +36,8 @@ public:
     void enable(GLenum capability);
     void blendFunc(GLenum source, GLenum destination);
     void flush();
+    // At the swap: the frame's last batch drawn, and the frame ended.
+    void endFrame();
 
 private:
     Matrix &current();

@@ -1,6 +1,6 @@
 // What the program tells its page, through the Module object the page set up,
 // and how the page's pointer reaches the program in its window's pixels.
-/* global CubariumDrawingBuffer */
+/* global CubariumDrawingBuffer, pageContextLoss */
 mergeInto(LibraryManager.library, {
   pageFirstFrameDrawn: function () {
     if (Module['onFirstFrame']) {
@@ -16,19 +16,45 @@ mergeInto(LibraryManager.library, {
 
   // A lost context is drawing_buffer.js's to handle, which page.js makes sure
   // of before it starts the program: the layer asks it whether the context
-  // is lost, and tells it when it draws again.
+  // is lost, and tells it when it draws again. The layer asks at each frame:
+  // a context taken away and given back between two frames is a new, empty
+  // one, and the layer hears of that loss at its next question all the same.
+  $pageContextLoss: { unseen: false },
+  pageContextLost__deps: ['$pageContextLoss'],
   pageContextLost: function () {
-    return CubariumDrawingBuffer.lost() ? 1 : 0;
+    var lost = CubariumDrawingBuffer.lost() || pageContextLoss.unseen;
+    pageContextLoss.unseen = false;
+    return lost ? 1 : 0;
   },
 
   pageGraphicsRestored: function () {
     CubariumDrawingBuffer.restored();
   },
 
-  // Before each frame is drawn: the buffer follows a change of the screen's
-  // pixel ratio that the browser did not report.
+  // At the start of each frame, drawn or not: the buffer follows a change of
+  // the screen's pixel ratio that the browser did not report.
   pageFrameStarts: function () {
     CubariumDrawingBuffer.followRatio(Module['canvas']);
+  },
+
+  // The program's loop waits here, its stack put aside (Asyncify), for an
+  // animation frame: the browser shows what was drawn before it, at the
+  // screen's own pace, and runs the page's events meanwhile. A frame drawn
+  // from a timer instead lands on the screen at whichever refresh comes
+  // next, some one and some three refreshes after the last.
+  pageAwaitAnimationFrame__deps: ['$Browser', 'SDL_GetTicks'],
+  pageAwaitAnimationFrame: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var from = _SDL_GetTicks();
+      function animationFrame() {
+        if (_SDL_GetTicks() - from >= ms) {
+          wakeUp();
+        } else {
+          Browser.safeRequestAnimationFrame(animationFrame);
+        }
+      }
+      Browser.safeRequestAnimationFrame(animationFrame);
+    });
   },
 
   // Ends the program as any failure of the runtime does: the page shows why.
@@ -43,10 +69,14 @@ mergeInto(LibraryManager.library, {
   // the buffer is fitted to the screen. SDL keeps whole pixels, and would
   // drop the fraction of every move: the pointer is the whole pixel it is in,
   // and a move the difference of two such, so that a drag turns the view as
-  // far in many small moves as in one.
-  pageWindowOpened__deps: ['$Browser'],
+  // far in many small moves as in one. From here on, a loss of the context is
+  // also noted for the layer's next question (pageContextLost).
+  pageWindowOpened__deps: ['$Browser', '$pageContextLoss'],
   pageWindowOpened: function () {
     var canvas = Module['canvas'];
+    canvas.addEventListener('webglcontextlost', function () {
+      pageContextLoss.unseen = true;
+    });
     var width = canvas.width;
     var height = canvas.height;
     var calculate = Browser.calculateMouseEvent;

@@ -30,6 +30,9 @@ public:
     virtual void blendFunc(GLenum source, GLenum destination) = 0;
     virtual void draw(GLenum mode, const Vertex *vertices, std::size_t count,
                       const Matrix &projectionTimesModelView) = 0;
+    // The frame is whole: the page shows it once the loop hands control to
+    // the browser.
+    virtual void endFrame() = 0;
 };
 
 #endif

@@ -12,7 +12,6 @@ extern GameOfLife *domain;
 
 namespace {
 
-bool sleptSinceSwap = false;
 bool drewAFrame = false;
 
 // The page shows whether the program is paused and its pace: it hears of
@@ -42,30 +41,28 @@ void SDL_SetCursor(SDL_Cursor *) {}
 // page holds nothing that needs letting go.
 void SDL_Quit() {}
 
-// The loop hands control to the browser only while it sleeps: the browser
-// shows the last frame, runs its events and timers, and resumes the loop.
+// The loop hands control to the browser only here and at the swap, and
+// every frame starts on one of the browser's animation frames: a sleep
+// lasts until the first animation frame at which it has run out, on the
+// program's own clock. The loop then finds its floor passed, and draws.
 void SDL_Delay(Uint32 ms)
 {
-    sleptSinceSwap = true;
-    emscripten_sleep(ms);
+    pageAwaitAnimationFrame(ms);
 }
 
-// A frame is shown when the loop next hands control to the browser. When a
-// frame took longer than the loop's floor, no sleep comes before the next
-// one, and the page would freeze with no frame shown and no input taken:
-// such a swap yields itself, for as short a time as the browser allows.
+// A frame is shown once the loop hands control to the browser, which it
+// does here, until the next animation frame: a frame that took longer than
+// the loop's floor, and so needs no sleep before the next, is shown all the
+// same, and the page goes on taking input.
 void SDL_GL_SwapBuffers()
 {
-    pagePipeline().flush();
+    pagePipeline().endFrame();
     if (!drewAFrame) {
         drewAFrame = true;
         pageFirstFrameDrawn();
     }
     reportStatus();
-    if (!sleptSinceSwap) {
-        emscripten_sleep(0);
-    }
-    sleptSinceSwap = false;
+    pageAwaitAnimationFrame(0);
 }
 
 // The program sets its handler for a lost X connection only when SDL draws

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <emscripten/html5.h>
 #include <string>
 #include <vector>
 #include <webgl/webgl1.h>
@@ -139,7 +140,6 @@ std::string WebGlRenderer::build()
     makeQuadIndices();
     // Those of a lost context are gone with it.
     buffers.clear();
-    drawn.forget();
     return "";
 }
 
@@ -153,10 +153,17 @@ void WebGlRenderer::fail(const std::string &why)
     pageGraphicsFailed(why.c_str());
 }
 
-void WebGlRenderer::clear(GLbitfield mask)
+RestoringRenderer::Size WebGlRenderer::fitBuffer()
 {
     pageFrameStarts();
-    drawn.startFrame();
+    Size size{0, 0};
+    emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &size.width,
+                                             &size.height);
+    return size;
+}
+
+void WebGlRenderer::applyClear(GLbitfield mask)
+{
     emscripten_glClear(mask);
 }
 
@@ -170,18 +177,18 @@ void WebGlRenderer::applyBlendFunc(GLenum source, GLenum destination)
     emscripten_glBlendFunc(source, destination);
 }
 
-void WebGlRenderer::draw(GLenum mode, const Vertex *vertices, std::size_t count,
-                         const Matrix &projectionTimesModelView)
+void WebGlRenderer::applyDraw(const DrawnBatches::Batch &batch, std::size_t place, bool upload)
 {
     GLfloat transform[16];
     for (int i = 0; i < 16; ++i) {
-        transform[i] = static_cast<GLfloat>(projectionTimesModelView.m[i]);
+        transform[i] = static_cast<GLfloat>(batch.transform.m[i]);
     }
     emscripten_glUniformMatrix4fv(transformLocation, 1, GL_FALSE, transform);
-    upload(vertices, count);
-    if (mode != GL_QUADS) {
+    bindPlace(batch.vertices, place, upload);
+    const std::size_t count = batch.vertices.size();
+    if (batch.mode != GL_QUADS) {
         pointAt(0);
-        emscripten_glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+        emscripten_glDrawArrays(batch.mode, 0, static_cast<GLsizei>(count));
         return;
     }
     for (std::size_t first = 0; first < count; first += quadsPerCall * 4) {
@@ -192,18 +199,18 @@ void WebGlRenderer::draw(GLenum mode, const Vertex *vertices, std::size_t count,
     }
 }
 
-// Binds the draw's own buffer, filled only when its vertices changed.
-void WebGlRenderer::upload(const Vertex *vertices, std::size_t count)
+// Binds the place's own buffer, filled only when its vertices changed.
+void WebGlRenderer::bindPlace(const std::vector<Vertex> &vertices, std::size_t place, bool upload)
 {
-    const DrawnBatches::Place place = drawn.take(vertices, count);
-    if (place.index == buffers.size()) {
+    if (place == buffers.size()) {
         GLuint buffer = 0;
         emscripten_glGenBuffers(1, &buffer);
         buffers.push_back(buffer);
     }
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffers[place.index]);
-    if (place.changed) {
-        emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)),
-                                vertices, GL_DYNAMIC_DRAW);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffers[place]);
+    if (upload) {
+        emscripten_glBufferData(GL_ARRAY_BUFFER,
+                                static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                                vertices.data(), GL_DYNAMIC_DRAW);
     }
 }

@@ -2,7 +2,6 @@
 #ifndef CUBARIUM_WEB_WEBGL_RENDERER_H
 #define CUBARIUM_WEB_WEBGL_RENDERER_H
 
-#include "drawn_batches.h"
 #include "restoring_renderer.h"
 
 #include <string>
@@ -20,23 +19,21 @@ public:
     // call, once its window is open.
     WebGlRenderer();
 
-    void clear(GLbitfield mask) override;
-    void draw(GLenum mode, const Vertex *vertices, std::size_t count,
-              const Matrix &projectionTimesModelView) override;
-
 private:
     bool contextLost() override;
     std::string build() override;
+    Size fitBuffer() override;
+    void applyClear(GLbitfield mask) override;
+    void applyDraw(const DrawnBatches::Batch &batch, std::size_t place, bool upload) override;
     void applyEnable(GLenum capability) override;
     void applyBlendFunc(GLenum source, GLenum destination) override;
     void restored() override;
     void fail(const std::string &why) override;
 
-    void upload(const Vertex *vertices, std::size_t count);
+    void bindPlace(const std::vector<Vertex> &vertices, std::size_t place, bool upload);
 
     GLint transformLocation;
     std::vector<GLuint> buffers;
-    DrawnBatches drawn;
 };
 
 #endif

@@ -13,9 +13,14 @@ const std::vector<Vertex> cube{{0, 0, 0, 255, 0, 0, 100},
                                {0, 1, 0, 255, 0, 0, 100}};
 const std::vector<Vertex> outline{{-1, -1, -1, 45, 45, 45, 255}, {1, -1, -1, 45, 45, 45, 255}};
 
+DrawnBatches::Place take(DrawnBatches &drawn, const std::vector<Vertex> &vertices)
+{
+    return drawn.take(GL_QUADS, vertices.data(), vertices.size(), Matrix::identity());
+}
+
 bool changed(DrawnBatches &drawn, const std::vector<Vertex> &vertices)
 {
-    return drawn.take(vertices.data(), vertices.size()).changed;
+    return take(drawn, vertices).changed;
 }
 
 // Two frames of the outline and the cubes, the second one's cubes as given.
@@ -53,9 +58,9 @@ TEST(DrawnBatches, PlacesAreCountedFromEachFrameStartAndForgottenAfterALoss)
     DrawnBatches drawn;
     drawn.startFrame();
     EXPECT_TRUE(changed(drawn, cube)) << "nothing held yet";
-    EXPECT_EQ(drawn.take(cube.data(), cube.size()).index, 1U);
+    EXPECT_EQ(take(drawn, cube).index, 1U);
     drawn.startFrame();
-    EXPECT_EQ(drawn.take(cube.data(), cube.size()).index, 0U);
+    EXPECT_EQ(take(drawn, cube).index, 0U);
     drawn.forget();
     drawn.startFrame();
     EXPECT_TRUE(changed(drawn, cube)) << "after a loss";

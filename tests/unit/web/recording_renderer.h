@@ -35,6 +35,7 @@ public:
         calls.push_back(std::string(mode == GL_QUADS ? "quads " : "lines ") +
                         std::to_string(count));
     }
+    void endFrame() override { calls.push_back("end"); }
 
     bool frameDrawable = true;
     std::vector<std::string> calls;

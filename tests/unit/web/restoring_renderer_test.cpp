@@ -1,12 +1,15 @@
 // A lost GL context and its return, behind the page's GL layer: while lost
 // nothing is drawn, and once back the renderer makes its objects again and
 // sets the state the program set, before the frame's first call; objects
-// that cannot be made stop the program, unless the context is gone.
+// that cannot be made stop the program, unless the context is gone. And a
+// frame that would repeat the picture on the screen draws nothing, where
+// any change to it draws the frame whole.
 #include "case_name.h"
 #include "fixed_pipeline.h"
 #include "restoring_renderer.h"
 
 #include <GL/gl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -27,13 +30,8 @@ public:
         makeObjects();
     }
 
-    void clear(GLbitfield) override { calls.push_back("clear"); }
-    void draw(GLenum, const Vertex *, std::size_t count, const Matrix &) override
-    {
-        calls.push_back("draw " + std::to_string(count));
-    }
-
     bool isLost;
+    Size size{640, 480};
     bool lostInBuild = false;
     std::string buildFailure;
     std::vector<std::string> calls;
@@ -49,6 +47,13 @@ private:
             return "the graphics' vertex shader did not compile";
         }
         return buildFailure;
+    }
+    Size fitBuffer() override { return size; }
+    void applyClear(GLbitfield) override { calls.push_back("clear"); }
+    void applyDraw(const DrawnBatches::Batch &batch, std::size_t, bool upload) override
+    {
+        calls.push_back("draw " + std::to_string(batch.vertices.size()) +
+                        (upload ? "" : " (uploaded before)"));
     }
     void applyEnable(GLenum capability) override
     {
@@ -79,7 +84,7 @@ void startUp(FixedPipeline &pipeline)
     pipeline.enable(GL_BLEND);
 }
 
-// One frame as the program draws it: a clear, a quad, a flush.
+// One frame as the program draws it: a clear, a quad, a flush, the swap.
 void frame(FixedPipeline &pipeline)
 {
     pipeline.clear(GL_COLOR_BUFFER_BIT);
@@ -89,6 +94,7 @@ void frame(FixedPipeline &pipeline)
     }
     pipeline.end();
     pipeline.flush();
+    pipeline.endFrame();
 }
 
 class Restore : public testing::Test
@@ -123,9 +129,7 @@ TEST_F(Restore, TheFirstFrameBackRebuildsAndReplaysTheStateBeforeDrawing)
     context.calls.clear();
     frame();
     frame();
-    std::vector<std::string> expected = rebuiltFrame;
-    expected.insert(expected.end(), {"clear", "draw 4"});
-    EXPECT_EQ(context.calls, expected);
+    EXPECT_EQ(context.calls, rebuiltFrame) << "the frame after, the same, drew again";
 }
 
 // Blending set while the context was gone reaches it when it comes back.
@@ -210,5 +214,154 @@ INSTANTIATE_TEST_SUITE_P(
         // context's return makes the objects.
         StartCase{"lost", true, failure, {"build"}, rebuiltFrame}),
     CaseName());
+
+// What a frame of the program shows: the outline turned by the spin and the
+// view, and a cube where the cells put it.
+struct Scene {
+    double angle = 10;
+    double cubeAt = 0;
+    bool cube = true;
+    GLbitfield clearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+};
+
+void sceneFrame(FixedPipeline &pipeline, const Scene &scene)
+{
+    pipeline.clear(scene.clearMask);
+    pipeline.matrixMode(GL_MODELVIEW);
+    pipeline.loadIdentity();
+    pipeline.multiply(rotation(scene.angle, 0, 0, 1));
+    pipeline.begin(GL_LINE_LOOP);
+    for (int i = 0; i < 4; ++i) {
+        pipeline.vertex(i, i % 2, 0);
+    }
+    pipeline.end();
+    if (scene.cube) {
+        pipeline.begin(GL_QUADS);
+        for (int i = 0; i < 4; ++i) {
+            pipeline.vertex(scene.cubeAt + i, 1, 1);
+        }
+        pipeline.end();
+    }
+    pipeline.flush();
+    pipeline.endFrame();
+}
+
+struct RepeatCase {
+    std::string name;
+    // Between a first frame and the next: what changes, in the scene or
+    // around it.
+    std::function<void(Scene &, ContextDouble &, FixedPipeline &)> change;
+    std::vector<std::string> nextFrame;
+};
+
+void PrintTo(const RepeatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Repeat : public testing::TestWithParam<RepeatCase>
+{
+};
+
+const std::vector<std::string> wholeFrame{"clear", "draw 8 (uploaded before)",
+                                          "draw 4 (uploaded before)"};
+
+// The frame after the change draws as the case says; the one after that,
+// the same again, draws nothing.
+TEST_P(Repeat, AFrameDrawsOnlyWhatChangesThePicture)
+{
+    const RepeatCase &c = GetParam();
+    ContextDouble context;
+    FixedPipeline pipeline(context);
+    startUp(pipeline);
+    Scene scene;
+    sceneFrame(pipeline, scene);
+    context.calls.clear();
+    c.change(scene, context, pipeline);
+    context.calls.clear();
+    sceneFrame(pipeline, scene);
+    EXPECT_EQ(context.calls, c.nextFrame);
+    context.calls.clear();
+    sceneFrame(pipeline, scene);
+    EXPECT_EQ(context.calls, std::vector<std::string>{}) << "the same frame once more";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restore, Repeat,
+    testing::Values(
+        RepeatCase{"nothing", [](Scene &, ContextDouble &, FixedPipeline &) {}, {}},
+        // The spin, a drag, the wheel and Home all change the matrix only.
+        RepeatCase{"theView",
+                   [](Scene &scene, ContextDouble &, FixedPipeline &) { scene.angle += 1e-9; },
+                   wholeFrame},
+        // The first draw repeats the last frame's: held back until the
+        // second differs, and issued before it.
+        RepeatCase{"aGeneration",
+                   [](Scene &scene, ContextDouble &, FixedPipeline &) { scene.cubeAt = 1; },
+                   {"clear", "draw 8 (uploaded before)", "draw 4"}},
+        RepeatCase{"theLastCellsDie",
+                   [](Scene &scene, ContextDouble &, FixedPipeline &) { scene.cube = false; },
+                   {"clear", "draw 8 (uploaded before)"}},
+        RepeatCase{
+            "aResize",
+            [](Scene &, ContextDouble &context, FixedPipeline &) { context.size.width = 644; },
+            wholeFrame},
+        RepeatCase{"anotherClear",
+                   [](Scene &scene, ContextDouble &, FixedPipeline &) {
+                       scene.clearMask = GL_COLOR_BUFFER_BIT;
+                   },
+                   wholeFrame},
+        RepeatCase{"aStateChange",
+                   [](Scene &, ContextDouble &, FixedPipeline &pipeline) {
+                       pipeline.blendFunc(GL_ONE, GL_ZERO);
+                   },
+                   wholeFrame},
+        // Everything made again: the draws upload anew.
+        RepeatCase{"aLostAndRestoredContext",
+                   [](Scene &scene, ContextDouble &context, FixedPipeline &pipeline) {
+                       context.isLost = true;
+                       sceneFrame(pipeline, scene);
+                       context.isLost = false;
+                   },
+                   {"build", enableDepth, enableBlend, blendAlpha, "restored", "clear", "draw 8",
+                    "draw 4"}}),
+    CaseName());
+
+// A frame whose first draw drew in one state and the rest in another
+// cannot be repeated by a frame drawn all in the second.
+TEST(RepeatAfterAChange, AFrameChangedHalfWayDrawsTheNextOneAgain)
+{
+    ContextDouble context;
+    FixedPipeline pipeline(context);
+    startUp(pipeline);
+    sceneFrame(pipeline, Scene{});
+    context.calls.clear();
+    Scene scene;
+    scene.cube = false;
+    pipeline.clear(scene.clearMask);
+    pipeline.matrixMode(GL_MODELVIEW);
+    pipeline.loadIdentity();
+    pipeline.multiply(rotation(scene.angle, 0, 0, 1));
+    pipeline.begin(GL_LINE_LOOP);
+    for (int i = 0; i < 4; ++i) {
+        pipeline.vertex(i, i % 2, 0);
+    }
+    pipeline.end();
+    pipeline.blendFunc(GL_ONE, GL_ZERO);
+    pipeline.begin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        pipeline.vertex(i, 1, 1);
+    }
+    pipeline.end();
+    pipeline.endFrame();
+    const std::string blendOne =
+        "blendFunc " + std::to_string(GL_ONE) + " " + std::to_string(GL_ZERO);
+    EXPECT_EQ(context.calls, (std::vector<std::string>{"clear", "draw 8 (uploaded before)",
+                                                       blendOne, "draw 4 (uploaded before)"}))
+        << "the draws held back go before the change";
+    context.calls.clear();
+    sceneFrame(pipeline, Scene{});
+    EXPECT_EQ(context.calls, wholeFrame);
+}
 
 } // namespace

@@ -2,7 +2,8 @@
 // The page's drawing buffer and its WebGL context, each case in each
 // browser: a buffer as sharp as the screen whatever its pixel ratio, a drag
 // that turns the view as far at any ratio, a context that the browser takes
-// away and gives back, and a shader that does not build.
+// away and gives back, a shader that does not build, and a still picture
+// that is not drawn again.
 const assert = require('node:assert/strict');
 const {
   resizeTo, outlineBox, assertBoxesNear, countGraphicsCallbacks, graphicsCallbacks, loseContext, contextLost,
@@ -77,6 +78,107 @@ cases['Graphics.DragTurnsTheViewAlikeAtEitherRatio'] = (context) =>
     await program.letGo();
   }, { viewport: { ...wide, deviceScaleFactor: 1 } });
 
+// Counts the WebGL calls that draw into the canvas, clears among them.
+function countDrawingCalls() {
+  const counts = { calls: 0 };
+  Object.defineProperty(window, '__cubariumTestDrawingCalls', { value: counts });
+  const proto = WebGLRenderingContext.prototype;
+  for (const name of ['clear', 'drawArrays', 'drawElements']) {
+    const call = proto[name];
+    proto[name] = function countedCall(...args) {
+      counts.calls += 1;
+      return call.apply(this, args);
+    };
+  }
+}
+
+const drawingCalls = (program) => program.page.evaluate(() => window.__cubariumTestDrawingCalls.calls);
+
+// The program's frames over a second: how many started, and how many of
+// them drew, with the WebGL calls that drew.
+async function aSecondOfFrames(program) {
+  const from = (await program.frames()).length;
+  const callsBefore = await drawingCalls(program);
+  await sleep(1000);
+  const frames = await program.framesSince(from);
+  return {
+    started: frames.length,
+    drawn: frames.filter(([, end]) => end !== null).length,
+    calls: (await drawingCalls(program)) - callsBefore,
+  };
+}
+
+// Paused with the spin held, each frame would repeat the picture on the
+// screen: the program's frames go on, but the page makes no WebGL call that
+// draws, and the browser goes on showing the picture. A notch of the wheel
+// changes it: the frames draw again, the picture moves, and once it stands
+// still the drawing stops again.
+cases['Graphics.AStillPictureIsNotDrawnAgain'] = (context) =>
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
+    const running = await aSecondOfFrames(program);
+    assert.ok(running.drawn >= 15 && running.calls >= running.drawn * 2,
+      `running, ${running.drawn} frames drew with ${running.calls} calls in a second`);
+    const still = await program.holdStillOnFreshWorld();
+    assert.ok(still, 'the picture kept changing while paused and held');
+    const standing = await aSecondOfFrames(program);
+    assert.ok(standing.started >= 15, `only ${standing.started} frames in a second: the program stalled`);
+    assert.deepEqual([standing.drawn, standing.calls], [0, 0], 'frames drawn, and WebGL calls, while still');
+    assert.ok((await program.grab()).equals(still), 'the picture did not stay');
+
+    const framesBefore = (await program.frames()).length;
+    await program.wheel('up');
+    const zoomed = await program.waitForChange(still, patience.settle);
+    assert.ok(zoomed, 'the wheel did not change the picture');
+    const drawn = (await program.framesSince(framesBefore)).filter(([, end]) => end !== null);
+    assert.ok(drawn.length >= 1, 'no frame drew after the wheel');
+    const settled = await program.stillPicture(still);
+    assert.ok(settled, 'the zoomed picture did not stand still');
+    const standingAgain = await aSecondOfFrames(program);
+    assert.deepEqual([standingAgain.drawn, standingAgain.calls], [0, 0], 'frames drawn once the zoom stood still');
+    assert.ok((await program.grab()).equals(settled), 'the zoomed picture did not stay');
+    await program.letGo();
+  }, { beforeLoad: countDrawingCalls });
+
+// Marks the WebGL clears made inside the page's animation-frame callbacks,
+// each callback with its own number.
+function markAnimationFrames() {
+  const clears = [];
+  Object.defineProperty(window, '__cubariumTestClears', { value: clears });
+  let current = null;
+  let callbacks = 0;
+  const request = window.requestAnimationFrame;
+  window.requestAnimationFrame = (callback) => request.call(window, (time) => {
+    current = ++callbacks;
+    try {
+      callback(time);
+    } finally {
+      current = null;
+    }
+  });
+  const { clear } = WebGLRenderingContext.prototype;
+  WebGLRenderingContext.prototype.clear = function markedClear(mask) {
+    clears.push(current);
+    return clear.call(this, mask);
+  };
+}
+
+// Every frame the page draws after the first (drawn as the program starts)
+// starts in an animation frame, one a callback: the browser shows each of
+// them, at the screen's pace. A frame drawn from a timer lands on whichever
+// refresh comes next, and two drawn in one callback show only the second.
+cases['Graphics.EachFrameIsDrawnInAnAnimationFrameOfItsOwn'] = (context) =>
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
+    await sleep(2000);
+    const clears = await program.page.evaluate(() => window.__cubariumTestClears.slice(1));
+    assert.ok(clears.length >= 30, `only ${clears.length} frames drawn in two seconds`);
+    const outside = clears.filter((callback) => callback === null).length;
+    assert.equal(outside, 0, `${outside} of ${clears.length} frames drawn outside an animation frame`);
+    const shared = clears.length - new Set(clears).size;
+    assert.equal(shared, 0, `${shared} frames drawn in an animation frame that had drawn one already`);
+  }, { beforeLoad: markAnimationFrames });
+
 // Whether the page's callback for `what` ('lost' or 'restored') has been
 // called once, within `limit` ms.
 async function heardOnce(program, what, limit) {
@@ -106,6 +208,36 @@ cases['Graphics.LostAndRestoredKeepsThePicture'] = (context) =>
     assert.ok(await heardOnce(program, 'restored', patience.firstFrame), 'the page did not hear of the return');
     assert.ok(await program.waitForPicture(before, patience.settle), 'the picture after the return differs');
     assert.deepEqual(await graphicsCallbacks(program), { lost: 1, restored: 1 });
+  });
+
+// Taken away and given back before the program's next frame: the context
+// the layer then draws into is a new, empty one. The layer makes its
+// objects again all the same, the page hears of both, and the held, paused
+// picture comes back. The page is hidden meanwhile, behind another tab: the
+// browser gives it no animation frame, so no frame of the program comes
+// between the loss and the return.
+cases['Graphics.LostAndRestoredBetweenTwoFramesKeepsThePicture'] = (context) =>
+  onPage(context, async (program) => {
+    await program.expectFirstFrame();
+    const before = await program.holdStillOnFreshWorld();
+    assert.ok(before, 'the picture kept changing while paused and held');
+    await countGraphicsCallbacks(program);
+    const other = await program.page.browser().newPage();
+    await other.bringToFront();
+    await program.page.evaluate(() => new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      const extension = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      // A context is given back only once its loss has been handled.
+      canvas.addEventListener('webglcontextlost', () => setTimeout(() => extension.restoreContext(), 0),
+        { once: true });
+      canvas.addEventListener('webglcontextrestored', () => resolve(), { once: true });
+      extension.loseContext();
+    }));
+    await program.page.bringToFront();
+    await other.close();
+    assert.ok(await heardOnce(program, 'restored', patience.firstFrame), 'the page did not hear of the return');
+    assert.deepEqual(await graphicsCallbacks(program), { lost: 1, restored: 1 });
+    assert.ok(await program.waitForPicture(before, patience.settle), 'the picture after the return differs');
   });
 
 // The browser's shader compiler and linker are made to refuse the layer's

@@ -25,15 +25,19 @@ const keys = {
   Return: 'Enter', Space: ' ', Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home', Escape: 'Escape',
 };
 
-// Added before the page's own scripts: stamps every clear of a WebGL canvas,
-// the first call of each frame the program draws, then the end of the
-// frame's last draw call and the triangle corners the frame drew. Each frame
-// also carries the program's own clock as it read it for that frame (its
-// ticks are the page's Date.now, and the last reading before a clear is the
-// one its loop paced that frame by), and a hash of the vertices it drew:
-// they are in the world's own coordinates, untouched by the spin or the
-// view, so the hash changes exactly when the cells do, even where their
-// number stays the same.
+// Added before the page's own scripts: stamps every frame of the program
+// at its start, then the end of the frame's last draw call and the
+// triangle corners the frame drew. A frame starts when the layer fits the
+// drawing buffer to the screen (CubariumDrawingBuffer.followRatio), also one
+// it leaves undrawn because it would repeat the picture on the screen: that
+// one carries the corners and hash of the frame before, and no end. Each
+// frame also carries the program's own clock as it read it for that frame
+// (its ticks are the page's Date.now, and the last reading before a frame
+// starts is the one its loop paced that frame by), and a hash of the
+// vertices it drew: they are in the world's own coordinates, untouched by
+// the spin or the view, so the hash changes exactly when the cells do, even
+// where their number stays the same. A clear that no frame start came
+// before is a frame of its own.
 function stampFrames() {
   const frames = [];
   Object.defineProperty(window, '__cubariumTestFrames', { value: frames });
@@ -72,8 +76,36 @@ function stampFrames() {
     }
     return bufferData.call(this, target, data, ...rest);
   };
+  // The frame started and not yet cleared.
+  let started = null;
+  const startFrame = () => {
+    const last = frames[frames.length - 1];
+    started = [performance.now(), null, last ? last[2] : 0, clock, last ? last[4] : 0];
+    frames.push(started);
+  };
+  let drawingBuffer;
+  Object.defineProperty(window, 'CubariumDrawingBuffer', {
+    configurable: true,
+    get: () => drawingBuffer,
+    set(value) {
+      const { followRatio } = value;
+      drawingBuffer = {
+        ...value,
+        followRatio(canvas) {
+          startFrame();
+          return followRatio(canvas);
+        },
+      };
+    },
+  });
   proto.clear = function stampedClear(mask) {
-    frames.push([performance.now(), null, 0, clock, 0]);
+    if (started) {
+      started[2] = 0;
+      started[4] = 0;
+    } else {
+      frames.push([performance.now(), null, 0, clock, 0]);
+    }
+    started = null;
     return clear.call(this, mask);
   };
   const stamp = (gl, mode, count) => {
@@ -396,10 +428,10 @@ class ProgramOnPage {
     return this.stillPicture();
   }
 
-  // The frames the page drew so far: [start, end of its last draw, triangle
-  // corners drawn, the program's clock for the frame, the hash of its
-  // vertices], the first two in the page's milliseconds, the clock in the
-  // program's.
+  // The program's frames so far, drawn or left as they were: [start, end of
+  // its last draw, triangle corners drawn, the program's clock for the
+  // frame, the hash of its vertices], the first two in the page's
+  // milliseconds, the clock in the program's.
   frames() {
     return this.frame.evaluate(() => window.__cubariumTestFrames.slice());
   }
