@@ -24,6 +24,10 @@ async function pausesAndResumes(program, pause, resume, holdBy) {
   await program.hold(holdBy);
   await pause();
   const paused = await program.grab();
+  // The seed is the time in whole seconds: a busy machine may pause the
+  // world before its first generation, within the second it was seeded in,
+  // and a reseed then would sow the paused pattern again.
+  await sleep(1100);
   await program.tap('Return');
   const fresh = await program.stillPicture(paused);
   assert.ok(fresh, 'no fresh seed, or it evolved while paused');
