@@ -20,9 +20,9 @@ module.exports = [
     files: ['web/page/page.js'],
     languageOptions: {
       globals: Object.fromEntries([
-        'CubariumButtons', 'CubariumEmbedding', 'CubariumKeys', 'CubariumLoader', 'CubariumLostGraphics',
-        'CubariumOutcome', 'CubariumProgramInput', 'CubariumSpin', 'CubariumStart', 'CubariumStartupChecks',
-        'CubariumStatus', 'CubariumTouch', 'CubariumWheel',
+        'CubariumButtons', 'CubariumEmbedding', 'CubariumFullScreen', 'CubariumKeys', 'CubariumLoader',
+        'CubariumLostGraphics', 'CubariumOutcome', 'CubariumProgramInput', 'CubariumSpin', 'CubariumStart',
+        'CubariumStartupChecks', 'CubariumStatus', 'CubariumTouch', 'CubariumWheel',
       ].map((name) => [name, 'readonly'])),
     },
   },

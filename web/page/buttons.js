@@ -1,7 +1,7 @@
 // The buttons beside the picture deliver the very events of the key or the
 // wheel notch they stand for, to where the program listens for them, or a
 // step of a turn, or hold the spin. A click takes no focus, so the keyboard
-// stays with the program.
+// stays with the program. Full screen is the page's own.
 'use strict';
 window.CubariumButtons = (function () {
   const keys = {
@@ -23,7 +23,7 @@ window.CubariumButtons = (function () {
 
   // `programWindow` is the program's window, in whose pixels it takes the
   // pointer.
-  function installButtons({ controls, canvas, programWindow, input, spin }) {
+  function installButtons({ controls, canvas, programWindow, input, spin, fullScreen }) {
     function turn([dx, dy]) {
       const box = canvas.getBoundingClientRect();
       const middle = { clientX: Math.round(box.left + box.width / 2), clientY: Math.round(box.top + box.height / 2) };
@@ -49,6 +49,8 @@ window.CubariumButtons = (function () {
           turn(turns[control]);
         } else if (control === 'spin') {
           spin.hold(!spin.held());
+        } else if (control === 'full-screen') {
+          fullScreen.toggle();
         } else {
           input.turnWheel(notches[control], spin.pointerOrCentre());
         }

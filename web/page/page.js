@@ -8,10 +8,10 @@
   // host lost leaves the page saying so, as a lost program does.
   const parts = {
     CubariumOutcome: 'outcome.js', CubariumButtons: 'buttons.js', CubariumEmbedding: 'embedding.js',
-    CubariumKeys: 'keys.js', CubariumLoader: 'loader.js', CubariumLostGraphics: 'lost_graphics.js',
-    CubariumProgramInput: 'program_input.js', CubariumSpin: 'spin.js', CubariumStart: 'start.js',
-    CubariumStartupChecks: 'startup_checks.js', CubariumStatus: 'status.js', CubariumTouch: 'touch.js',
-    CubariumWheel: 'wheel.js',
+    CubariumFullScreen: 'fullscreen.js', CubariumKeys: 'keys.js', CubariumLoader: 'loader.js',
+    CubariumLostGraphics: 'lost_graphics.js', CubariumProgramInput: 'program_input.js', CubariumSpin: 'spin.js',
+    CubariumStart: 'start.js', CubariumStartupChecks: 'startup_checks.js', CubariumStatus: 'status.js',
+    CubariumTouch: 'touch.js', CubariumWheel: 'wheel.js',
   };
   const missing = Object.keys(parts).find((name) => !(name in window));
   if (missing === 'CubariumOutcome') {
@@ -37,15 +37,18 @@
     return;
   }
   const input = CubariumProgramInput.createProgramInput(canvas);
-  CubariumKeys.installKeys({ input, outcome });
-  CubariumEmbedding.installEmbedding();
+  const fullScreen = CubariumFullScreen.createFullScreen({
+    stage: document.querySelector('.stage'), button: control('full-screen'),
+  });
+  CubariumKeys.installKeys({ input, outcome, fullScreen });
+  const embedding = CubariumEmbedding.createEmbedding({ canvas, hint: document.getElementById('wheel-hint') });
   const spin = CubariumSpin.createSpin({ canvas, input, outcome, button: control('spin') });
-  CubariumWheel.installWheel({ canvas, input, outcome });
+  CubariumWheel.installWheel({ canvas, input, outcome, embedding });
   CubariumTouch.installTouch({ canvas, input, outcome, spin });
-  CubariumButtons.installButtons({ controls, canvas, programWindow, input, spin });
+  CubariumButtons.installButtons({ controls, canvas, programWindow, input, spin, fullScreen });
   const status = CubariumStatus.createStatus({
     pauseButton: control('pause'), pausedNote: document.getElementById('paused'),
-    pace: document.getElementById('pace'),
+    pace: document.getElementById('pace'), announcement: document.getElementById('announcement'),
   });
   const graphics = CubariumLostGraphics.createLostGraphics(outcome);
 

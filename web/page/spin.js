@@ -61,8 +61,8 @@ window.CubariumSpin = (function () {
       }
       held = wanted;
       input.sendMouse(wanted ? 'mousedown' : 'mouseup', pointerOrCentre());
+      // A toggle keeps its name: pressed, the spin is stopped.
       button.setAttribute('aria-pressed', String(wanted));
-      button.textContent = wanted ? 'Spin' : 'Stop the spin';
     }
 
     return { held: () => held, hold, pointerOrCentre };

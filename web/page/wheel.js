@@ -49,18 +49,34 @@ window.CubariumWheel = (function () {
     };
   }
 
-  function installWheel({ canvas, input, outcome }) {
+  // In another site's frame, the wheel may be the host's scrolling
+  // (embedding.wheelZooms): the program does not see it, and the browser
+  // scrolls as it would.
+  function installWheel({ canvas, input, outcome, embedding }) {
     const notchesOf = createNotchCounter();
     window.addEventListener('wheel', (event) => {
       if (input.isOwn(event) || event.target !== canvas) {
         return;
       }
-      event.preventDefault();
       event.stopImmediatePropagation();
+      if (!embedding.wheelZooms()) {
+        return;
+      }
+      event.preventDefault();
       if (!outcome.finished()) {
         input.turnWheel(notchesOf(event), event);
       }
     }, { capture: true, passive: false });
+    // Firefox follows a wheel event left to the browser with the old scroll
+    // events, which the runtime's SDL takes for the wheel, and cancels, and
+    // with them the scrolling: the program has its notches from the page.
+    for (const type of ['DOMMouseScroll', 'MozMousePixelScroll']) {
+      window.addEventListener(type, (event) => {
+        if (event.target === canvas) {
+          event.stopImmediatePropagation();
+        }
+      }, true);
+    }
   }
 
   return { installWheel };
