@@ -16,6 +16,17 @@ module.exports = [
     },
   },
   {
+    // page.js makes the page of the parts the scripts before it define.
+    files: ['web/page/page.js'],
+    languageOptions: {
+      globals: Object.fromEntries([
+        'CubariumButtons', 'CubariumEmbedding', 'CubariumFullScreen', 'CubariumKeys', 'CubariumLoader',
+        'CubariumLostGraphics', 'CubariumOutcome', 'CubariumProgramInput', 'CubariumSpin', 'CubariumStart',
+        'CubariumStartupChecks', 'CubariumStatus', 'CubariumTouch', 'CubariumWheel',
+      ].map((name) => [name, 'readonly'])),
+    },
+  },
+  {
     // The service worker runs in a scope of its own.
     files: ['web/page/sw.js'],
     languageOptions: {

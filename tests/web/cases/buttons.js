@@ -180,14 +180,14 @@ cases['Page.AccessibleNamesAndState'] = (context) => onRunningPage(context, asyn
     assert.ok(picture && /game of life/.test(picture.name) && /keys/.test(picture.description || ''),
       `the picture: ${JSON.stringify(picture)}`);
     assert.deepEqual(named('button'), ['Reseed', 'Pause', 'Faster', 'Slower', 'Level', 'Zoom in', 'Zoom out',
-      'Stop the spin', 'Turn left', 'Turn right', 'Turn up', 'Turn down']);
+      'Stop the spin', 'Full screen', 'Turn left', 'Turn right', 'Turn up', 'Turn down']);
     assert.ok(nodes.some((node) => node.role === 'status'), 'no status region');
   }
   const shortcuts = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('button[data-control]')]
     .map((b) => [b.dataset.control, b.getAttribute('aria-keyshortcuts')])));
   assert.deepEqual(shortcuts, {
     reseed: 'Enter', pause: 'Space', faster: 'ArrowUp', slower: 'ArrowDown', level: 'Home',
-    'zoom-in': null, 'zoom-out': null, spin: null,
+    'zoom-in': null, 'zoom-out': null, spin: null, 'full-screen': 'F',
     'turn-left': null, 'turn-right': null, 'turn-up': null, 'turn-down': null,
   });
   await expectStatus(program, { pace: 200, paused: false }, 'at the start');

@@ -3,7 +3,7 @@
 // way (compressed or not, with a length or not), embedded in another site's
 // page, left and come back to, and opened from the disk.
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { handOn } = require('../harness/hand');
 const { onPage, patience } = require('../harness/page');
 const { poll, sleep } = require('../harness/poll');
 const { serveSite, servePages } = require('../harness/server');
@@ -222,7 +222,7 @@ ${paragraph}${paragraph}</article></body></html>`;
 // headed browser on the virtual X server's screen.
 const embeddingViewport = { width: 1100, height: 800 };
 
-async function onEmbedded(context, body, { headless, sandbox } = {}) {
+async function onEmbedded(context, body, { headless, sandbox, beforeLoad } = {}) {
   const site = await serveSite(context.siteDir);
   const outer = await servePages({ 'article.html': embeddingArticle(`${site.origin}/`, sandbox) },
     { address: '127.0.0.2' });
@@ -231,6 +231,7 @@ async function onEmbedded(context, body, { headless, sandbox } = {}) {
     await body(program);
   }, {
     site, others: [outer], url: `${outer.origin}/article.html`, framed: true, headless, viewport: embeddingViewport,
+    beforeLoad,
   });
 }
 
@@ -240,48 +241,6 @@ async function middleOf(frame, selector) {
   const box = await element.boundingBox();
   await element.dispose();
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-}
-
-// A reader's hand on the page, at points of the window's viewport. In
-// Chromium, its automation's input, which goes the way of a visitor's. In
-// Firefox, real pointer and keys (xdotool) on a headed window: its headless
-// automation never moves the focus from one frame to another, not even for a
-// click on a frame's plain text.
-const xKeys = { ' ': 'space', ArrowDown: 'Down', ArrowUp: 'Up', Home: 'Home' };
-
-async function xWindowOf(pid) {
-  const search = () => {
-    try {
-      return execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).toString().split('\n')[0];
-    } catch (error) {
-      return error;
-    }
-  };
-  const found = await poll(search, (now) => typeof now === 'string', patience.load);
-  if (typeof found !== 'string') {
-    throw new Error(`no window of the browser's on the X server: ${found.message}`);
-  }
-  return found;
-}
-
-async function handOn(program) {
-  const { page } = program;
-  if (program.name === 'chromium') {
-    return {
-      click: (x, y) => page.mouse.click(x, y),
-      tap: (x, y) => page.touchscreen.tap(x, y),
-      press: (key) => page.keyboard.press(key),
-    };
-  }
-  const xdotool = (...args) => execFileSync('xdotool', args.map(String));
-  xdotool('windowfocus', '--sync', await xWindowOf(program.session.browser.process().pid));
-  return {
-    click: async (x, y) => {
-      const [left, top] = await page.evaluate(() => [window.mozInnerScreenX, window.mozInnerScreenY]);
-      xdotool('mousemove', '--sync', Math.round(left + x), Math.round(top + y), 'click', '1');
-    },
-    press: async (key) => xdotool('key', xKeys[key]),
-  };
 }
 
 // Waits until the embedded page's status is `wanted`.
@@ -329,6 +288,77 @@ cases['Hosts.EmbeddedTakesTheKeysOnATap'] = (context) => embeddedTakesTheKeys(co
 cases['Hosts.EmbeddedTakesTheKeysOnATap'].browsers = ['chromium'];
 cases['Hosts.EmbeddedTakesTheKeysOnATap'].skipReason = 'Firefox\'s headless automation moves no focus between ' +
   'frames, and its headed window on a virtual X server has no touch screen to tap';
+
+// Added before the page's scripts, in the article and in its frame: the
+// wheel's events that get past the page to the program, where it listens:
+// the notches the page hands it as its own wheel events, and any of the
+// browser's own, Firefox's old scroll events among them.
+function recordNotches() {
+  const notches = [];
+  Object.defineProperty(window, '__cubariumTestNotches', { value: notches });
+  for (const type of ['wheel', 'DOMMouseScroll', 'MozMousePixelScroll']) {
+    document.addEventListener(type, (event) => {
+      if (event.target.id === 'canvas') {
+        notches.push(`${event.isTrusted ? 'browser' : 'page'} ${type}`);
+      }
+    });
+  }
+}
+
+// How far the reader has scrolled, the article and the frame together, and
+// the notches the program was handed since last asked.
+async function wheelSeen(program) {
+  const article = await program.page.evaluate(() => window.scrollY);
+  const frame = await program.frame.evaluate(() => ({
+    scrolled: window.scrollY, notches: window.__cubariumTestNotches.splice(0),
+  }));
+  return { scrolled: article + frame.scrolled, notches: frame.notches };
+}
+
+// Clicks of the wheel over the middle of the picture: how far they scrolled,
+// what reached the program, and whether the hint showed.
+async function wheelOverThePicture(program, hand, clicks) {
+  const { x, y } = await middleOf(program.frame, '#canvas');
+  const before = await wheelSeen(program);
+  for (let click = 0; click < clicks; ++click) {
+    await hand.wheel(x, y, 1);
+  }
+  const hint = await program.frame.evaluate(() => document.getElementById('wheel-hint').getClientRects().length > 0);
+  // Scrolling may be smooth: it is judged once it has come to rest.
+  await sleep(1000);
+  const after = await wheelSeen(program);
+  return { scrolled: after.scrolled - before.scrolled, notches: after.notches, hint };
+}
+
+// A reader scrolling the article with the wheel over the embedded picture
+// scrolls on (the frame, then the article), and is shown how to zoom; a
+// click on the picture makes the wheel its zoom, until the reader clicks the
+// article again.
+cases['Hosts.EmbeddedWheelScrollsUntilThePictureIsClicked'] = (context) => onEmbedded(context, async (program) => {
+  assert.equal(await program.state(), 'running', 'the embedded page\'s state');
+  const hand = await handOn(program);
+  // The article's text, at the top of the window where it is scrolled to.
+  const article = { x: 40, y: 40 };
+  await hand.click(article.x, article.y);
+  const before = await wheelOverThePicture(program, hand, 1);
+  assert.ok(before.scrolled > 0 && before.notches.length === 0 && before.hint,
+    `before a click the wheel over the picture did not scroll, zoomed, or gave no hint: ${JSON.stringify(before)}`);
+  // Back to where the picture was.
+  await program.page.evaluate(() => window.scrollTo(0, 500));
+  await program.frame.evaluate(() => window.scrollTo(0, 0));
+  const picture = await middleOf(program.frame, '#canvas');
+  await hand.click(picture.x, picture.y);
+  // A browser may scroll the frame it focuses into view.
+  await sleep(500);
+  const clicked = await wheelOverThePicture(program, hand, 3);
+  assert.deepEqual(clicked, { scrolled: 0, notches: Array(3).fill('page wheel'), hint: false },
+    'after a click on the picture the wheel was not its zoom');
+  await program.page.evaluate(() => window.scrollTo(0, 500));
+  await hand.click(article.x, article.y);
+  const away = await wheelOverThePicture(program, hand, 1);
+  assert.ok(away.scrolled > 0 && away.notches.length === 0,
+    `after a click on the article the wheel over the picture did not scroll: ${JSON.stringify(away)}`);
+}, { headless: context.browser === 'chromium', beforeLoad: recordNotches });
 
 // A frame sandboxed without allow-same-origin takes away the page's fetch
 // of its own files: the page says what the embedding page must allow,

@@ -275,7 +275,7 @@ cases['Page.BrowserKeysKeepTheirDefault'] = (context) => onRunningPage(context, 
   assert.deepEqual(zoom.reached.filter((key) => key !== 'Control'), [], 'page-zoom keys reached the program');
 
   const order = [];
-  const controls = ['reseed', 'pause', 'faster', 'slower', 'level', 'zoom-in', 'zoom-out', 'spin',
+  const controls = ['reseed', 'pause', 'faster', 'slower', 'level', 'zoom-in', 'zoom-out', 'spin', 'full-screen',
     'turn-left', 'turn-right', 'turn-up', 'turn-down'];
   for (let tab = 0; tab <= controls.length; ++tab) {
     await page.keyboard.press('Tab');

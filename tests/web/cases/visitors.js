@@ -1,8 +1,10 @@
 'use strict';
 // The page in the hands of visitors it was not first tested for: wheels of
-// other systems, slow drags, large and sideways screens, a visitor who wants
-// the motion stopped or has no pointer, and forced colours.
+// other systems, slow drags, large and sideways screens, full screen, a
+// visitor who wants the motion stopped, has no pointer or only a finger, and
+// forced colours.
 const assert = require('node:assert/strict');
+const { handOn } = require('../harness/hand');
 const { onRunningPage, patience } = require('../harness/page');
 const { poll, sleep } = require('../harness/poll');
 const { Picture, outlineGrey, outlineMoves } = require('../harness/picture');
@@ -204,12 +206,92 @@ cases['Visitors.EveryControlInViewOnAPhoneHeldSideways'] = (context) => onRunnin
   firefoxPrefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
 });
 
+// --- Full screen, from its button and the F key, and back: the picture
+// and every control in view, the picture the largest 4:3 that fits beside
+// the buttons, as high as the screen where the room allows. Escape, the
+// browser's own way out, never ends Cubarium there. Firefox's full screen
+// needs a visitor's own click or key, which its automation does not give:
+// there the hand is a real one on a headed window, whose full screen is what
+// the virtual X server gives it.
+async function fullScreenLayout(program) {
+  const seen = await layout(program);
+  return {
+    ...seen,
+    ...await program.page.evaluate(() => ({
+      full: document.fullscreenElement === document.querySelector('.stage'),
+      pressed: document.querySelector('button[data-control="full-screen"]').getAttribute('aria-pressed'),
+    })),
+  };
+}
+
+// The width of the largest 4:3 picture that fits: in full screen the screen
+// is the stage's, with half a rem between the picture and the buttons;
+// otherwise the body's padding and that gap are half a rem each. Firefox's
+// layout may land a step of 4 px lower.
+function pictureFits(now) {
+  const room = now.full ? [now.window.height, now.window.width - 8] : [now.window.height - 16, now.window.rowWidth - 24];
+  return Math.floor(Math.min((room[0] * 4) / 3, room[1] - now.side.width) / 4) * 4;
+}
+
+function assertPictureFits(now, where) {
+  const fits = pictureFits(now);
+  assert.ok(now.canvas.width <= fits && now.canvas.width >= fits - 4,
+    `${where}: a picture ${now.canvas.width} wide where ${fits} fits`);
+  assert.equal(now.canvas.height, (now.canvas.width * 3) / 4, `${where}: not 4:3`);
+}
+
+const fullScreens = [
+  { name: 'Wide', viewport: { width: 1200, height: 700 } },
+  {
+    name: 'OnAPhoneHeldSideways', viewport: { width: 844, height: 390, hasTouch: true, isMobile: true },
+    firefoxPrefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
+  },
+];
+
+for (const screen of fullScreens) {
+  cases[`Visitors.FullScreenShowsThePictureAsLargeAsItFits${screen.name}`] = (context) => onRunningPage(context,
+    async (program) => {
+      const hand = await handOn(program);
+      const toggled = async (press, full) => {
+        await press();
+        // The layout follows the screen a frame or two after the change.
+        const fitting = (now) => now.full === full && now.pressed === String(full) && now.canvas.width <= pictureFits(now) &&
+          now.canvas.width >= pictureFits(now) - 4;
+        return poll(() => fullScreenLayout(program), fitting, patience.settle, 100);
+      };
+      const { x, y } = await program.controlAt('full-screen');
+      const full = await toggled(() => hand.click(x, y), true);
+      assert.equal(full.full, true, 'Full screen did not put the page in full screen');
+      assert.equal(full.pressed, 'true', 'Full screen is not pressed in full screen');
+      assertPictureFits(full, 'in full screen');
+      // A width of whole multiples of 4 px is a height of whole multiples of 3.
+      const heightBinds = (full.window.height * 4) / 3 <= full.window.width - 8 - full.side.width;
+      assert.ok(!heightBinds || full.canvas.height >= full.window.height - 6,
+        `in full screen a picture ${full.canvas.height} high on a screen ${full.window.height} high`);
+      assertAllInView(full, 'in full screen');
+      const left = await toggled(() => hand.press('f'), false);
+      assert.equal(left.full, false, 'F did not leave the full screen');
+      assert.equal(left.pressed, 'false', 'Full screen still pressed out of it');
+      assert.equal((await toggled(() => hand.press('f'), true)).full, true, 'F did not put the page in full screen');
+      await hand.press('Escape');
+      await sleep(1000);
+      assert.equal(await program.state(), 'running', 'Escape in full screen ended Cubarium');
+      if ((await fullScreenLayout(program)).full) {
+        await toggled(() => hand.press('f'), false);
+      }
+      const back = await fullScreenLayout(program);
+      assert.equal(back.full, false, 'the page stayed in full screen');
+      assertPictureFits(back, 'out of full screen');
+    }, { viewport: screen.viewport, firefoxPrefs: screen.firefoxPrefs, headless: context.browser === 'chromium' });
+}
+
 // --- Motion.
 const spinState = (program) => program.page.evaluate(() => {
   const button = document.querySelector('button[data-control="spin"]');
   return { pressed: button.getAttribute('aria-pressed'), text: button.textContent.trim() };
 });
-const held = { pressed: 'true', text: 'Spin' };
+// A toggle keeps its name: only its state tells whether the spin is stopped.
+const held = { pressed: 'true', text: 'Stop the spin' };
 const spinning = { pressed: 'false', text: 'Stop the spin' };
 
 // Stop the spin holds it as a held button does, until pressed again; with
@@ -290,27 +372,50 @@ cases['Visitors.ReducedMotionStartsWithTheSpinStopped'] = (context) => onRunning
 }, { firefoxPrefs: { 'ui.prefersReducedMotion': 1 } });
 
 // The turn buttons turn the view a step each, the opposite step turns it
-// back, and nothing else moves.
+// back, and nothing else moves: clicked, and tapped on a phone, where they
+// are the way to turn the view without a drag and each a finger's size.
 const turnPairs = [['turn-left', 'turn-right'], ['turn-up', 'turn-down']];
+const turnHands = [
+  { name: 'Clicked', press: (program, name) => program.clickControl(name) },
+  {
+    name: 'TappedOnAPhone', press: (program, name) => program.tapControl(name),
+    viewport: { width: 390, height: 844, hasTouch: true, isMobile: true },
+    firefoxPrefs: { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 },
+  },
+];
 
-cases['Visitors.TurnButtonsStepTheView'] = (context) => onRunningPage(context, async (program) => {
-  await program.tap('Space');
-  await program.tap('Return');
-  await program.clickControl('spin');
-  const still = await program.stillPicture();
-  assert.ok(still, 'the picture kept changing while paused with the spin stopped');
-  for (const [there, back] of turnPairs) {
-    await program.clickControl(there);
-    const turned = await program.stillPicture(still, changeLimit);
-    assert.ok(turned && outlineMoves(still, turned) >= 100, `${there} did not turn the view`);
-    await program.clickControl(back);
-    assert.ok(await program.waitForPicture(still, changeLimit), `${back} did not turn it back`);
-  }
-  // With the spin going, a step leaves it going.
-  await program.clickControl('spin');
-  await program.clickControl('turn-up');
-  assert.ok(await program.waitForOutlineMove(await program.grab(), changeLimit), 'a turn stopped the spin');
-});
+const turnButtons = (program) => program.page.evaluate(() => [...document.querySelectorAll('.turns button')]
+  .map((button) => {
+    const box = button.getBoundingClientRect();
+    return { name: button.dataset.control, width: box.width, height: box.height, bottom: box.bottom };
+  }));
+
+for (const hand of turnHands) {
+  cases[`Visitors.TurnButtonsStepTheView${hand.name}`] = (context) => onRunningPage(context, async (program) => {
+    if (hand.viewport) {
+      for (const button of await turnButtons(program)) {
+        assert.ok(button.width >= 44 && button.height >= 44 && button.bottom <= hand.viewport.height,
+          `${JSON.stringify(button)}: not a finger's size in view`);
+      }
+    }
+    await program.tap('Space');
+    await program.tap('Return');
+    await hand.press(program, 'spin');
+    const still = await program.stillPicture();
+    assert.ok(still, 'the picture kept changing while paused with the spin stopped');
+    for (const [there, back] of turnPairs) {
+      await hand.press(program, there);
+      const turned = await program.stillPicture(still, changeLimit);
+      assert.ok(turned && outlineMoves(still, turned) >= 100, `${there} did not turn the view`);
+      await hand.press(program, back);
+      assert.ok(await program.waitForPicture(still, changeLimit), `${back} did not turn it back`);
+    }
+    // With the spin going, a step leaves it going.
+    await hand.press(program, 'spin');
+    await hand.press(program, 'turn-up');
+    assert.ok(await program.waitForOutlineMove(await program.grab(), changeLimit), 'a turn stopped the spin');
+  }, { viewport: hand.viewport, firefoxPrefs: hand.firefoxPrefs });
+}
 
 // From the keyboard alone: Tab reaches Stop the spin and the turns, and
 // Enter presses them.
@@ -326,8 +431,10 @@ cases['Visitors.TheKeyboardStopsTheSpinAndTurnsTheView'] = (context) => onRunnin
   assert.deepEqual(await spinState(program), held);
   const still = await program.stillPicture();
   assert.ok(still, 'the picture kept changing while paused with the spin stopped');
-  await page.keyboard.press('Tab');
-  assert.equal(await focusedControl(), 'turn-left');
+  for (const next of ['full-screen', 'turn-left']) {
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedControl(), next);
+  }
   await page.keyboard.press('Enter');
   assert.ok(await program.waitForOutlineMove(still, changeLimit), 'Enter on Turn left did not turn the view');
 }, { viewport: { width: 1280, height: 800 } });
