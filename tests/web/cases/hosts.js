@@ -246,7 +246,7 @@ async function middleOf(frame, selector) {
 // Waits until the embedded page's status is `wanted`.
 async function expectStatus(program, wanted, what) {
   const pace = `${wanted.pace} ms between generations`;
-  const now = await program.waitForStatus((status) => status.pace === pace && status.paused === wanted.paused, 3000);
+  const now = await program.waitForStatus((status) => status.pace === pace && status.paused === wanted.paused);
   assert.deepEqual(now, { pace, paused: wanted.paused }, what);
 }
 

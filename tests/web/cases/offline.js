@@ -198,6 +198,10 @@ cases['Offline.ALoadKeepsItsReleaseWhenANewOneComesIn'] = (context) => withRelea
     await program.page.reload({ waitUntil: 'load', timeout: loadLimit });
     await program.page.waitForFunction(() => window.cubariumWasmHeld === true, { timeout: loadLimit });
     letB();
+    // The new release is in once the worker tells the page that began on the
+    // old one so; a tab opened before that is still served the old one.
+    await program.page.waitForFunction(() => document.getElementById('update').dataset.offered !== undefined,
+      { timeout: loadLimit });
     const other = await openTab(program.name, host, program.session, await program.session.browser.newPage());
     assert.deepEqual(await visit(other, host.url), wholly(b), 'the page opened once the new release is in');
     await program.page.bringToFront();
