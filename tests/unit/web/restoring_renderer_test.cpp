@@ -224,7 +224,8 @@ struct Scene {
     GLbitfield clearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 };
 
-void sceneFrame(FixedPipeline &pipeline, const Scene &scene)
+// The start of a frame: the clear, the view and the outline.
+void sceneOutline(FixedPipeline &pipeline, const Scene &scene)
 {
     pipeline.clear(scene.clearMask);
     pipeline.matrixMode(GL_MODELVIEW);
@@ -235,12 +236,22 @@ void sceneFrame(FixedPipeline &pipeline, const Scene &scene)
         pipeline.vertex(i, i % 2, 0);
     }
     pipeline.end();
+}
+
+void sceneCube(FixedPipeline &pipeline, const Scene &scene)
+{
+    pipeline.begin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        pipeline.vertex(scene.cubeAt + i, 1, 1);
+    }
+    pipeline.end();
+}
+
+void sceneFrame(FixedPipeline &pipeline, const Scene &scene)
+{
+    sceneOutline(pipeline, scene);
     if (scene.cube) {
-        pipeline.begin(GL_QUADS);
-        for (int i = 0; i < 4; ++i) {
-            pipeline.vertex(scene.cubeAt + i, 1, 1);
-        }
-        pipeline.end();
+        sceneCube(pipeline, scene);
     }
     pipeline.flush();
     pipeline.endFrame();
@@ -336,23 +347,9 @@ TEST(RepeatAfterAChange, AFrameChangedHalfWayDrawsTheNextOneAgain)
     startUp(pipeline);
     sceneFrame(pipeline, Scene{});
     context.calls.clear();
-    Scene scene;
-    scene.cube = false;
-    pipeline.clear(scene.clearMask);
-    pipeline.matrixMode(GL_MODELVIEW);
-    pipeline.loadIdentity();
-    pipeline.multiply(rotation(scene.angle, 0, 0, 1));
-    pipeline.begin(GL_LINE_LOOP);
-    for (int i = 0; i < 4; ++i) {
-        pipeline.vertex(i, i % 2, 0);
-    }
-    pipeline.end();
+    sceneOutline(pipeline, Scene{});
     pipeline.blendFunc(GL_ONE, GL_ZERO);
-    pipeline.begin(GL_QUADS);
-    for (int i = 0; i < 4; ++i) {
-        pipeline.vertex(i, 1, 1);
-    }
-    pipeline.end();
+    sceneCube(pipeline, Scene{});
     pipeline.endFrame();
     const std::string blendOne =
         "blendFunc " + std::to_string(GL_ONE) + " " + std::to_string(GL_ZERO);
